@@ -1,0 +1,101 @@
+#pragma once
+
+#include "BlockTable.h"
+#include "HVNBlock.h"
+#include "platform/FolderItem.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct QStringHasher
+{
+    std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+
+// A block file held open by the program: the whole file read into memory as one object per
+// block, in one table per block type keyed by identifier. Each committed block is written to
+// the file at once; the file is opened only for the length of one operation.
+//
+// What depends on the kind of file is asked of the concrete document through the protected
+// events below.
+class BlockDocument : public std::enable_shared_from_this<BlockDocument>
+{
+public:
+    BlockDocument() = default;
+    virtual ~BlockDocument() = default;
+    BlockDocument(const BlockDocument&) = delete;
+    BlockDocument& operator=(const BlockDocument&) = delete;
+
+    void AddBlockToDatabase(const HVNBlockPtr& block);
+    // Commits the header if it changed, closes every block and empties the index. Answers
+    // false when the header had to be written and could not be.
+    bool Close();
+    void ConvertBlock(const HVNBlockPtr& source, const HVNBlockPtr& target);
+    bool ConvertDocumentToCurrentVersion();
+    bool ConvertVersionCheck();
+    // Creates a new file holding only a header block. Answers false, and leaves the document
+    // unusable, when the file could not be made.
+    bool Create(const FolderItem& file);
+    // Copies the file; answers whether a copy was made.
+    bool CreateBackup(const std::optional<FolderItem>& target = std::nullopt);
+    // Removes the block from the index and frees it in the file. Answers false, leaving the
+    // block and the index as they were, when the file could not be written.
+    bool DeleteBlock(const HVNBlockPtr& block);
+    bool DeleteBlock(const QString& type, int64_t identifier);
+    HVNBlockPtr FindBlock(const QString& type, int64_t identifier) const;
+    HVNBlockPtr FindOrCreateBlock(const QString& type, int64_t identifier);
+    FolderItem getFile() const { return mFile; }
+    int64_t GetNextID(HVNBlock& block);
+    void MatchForList(BlockTableReceiver& list);
+    virtual bool Open(const FolderItem& file);
+    bool ParseFile();
+    void RemoveBlockFromDatabase(const HVNBlockPtr& block);
+    // Writes the block at its place (or appends it) and enters it in the index. Answers false,
+    // leaving the block's position and the index as they were, when the write failed.
+    bool WriteBlock(const HVNBlockPtr& block);
+
+    // The table of a type, or nullptr.
+    BlockTablePtr TableOf(const QString& type) const;
+    // The table of a type, made when missing.
+    BlockTablePtr MakeTableOf(const QString& type);
+    // Block types that have a table, in the order the tables were made.
+    QStringList TableTypes() const;
+
+    // The offset at which the last parse found the file damaged, or -1. Reading kept every
+    // complete block before it; the file is cut there before anything else is written.
+    int64_t damageOffset() const { return mDamageOffset; }
+
+    HVNBlockPtr Header;
+    bool BadVersion = false;
+    bool repairMode = false;
+
+protected:
+    // Events raised to the concrete document. The base versions mean "not answered".
+    virtual bool CanConvertDocumentVersion(double version);
+    virtual HVNBlockPtr NewBlockForType(const QString& type);
+    virtual void NotifyVersionOutOfSync() {}
+    virtual void PerformConversionToCurrentVersion(double value);
+    virtual double ProvideCurrentVersion() { return 0; }
+    virtual QString ProvideHeaderSignature() { return QString(); }
+    virtual int64_t ProvideSizeForHeader() { return 0; }
+    virtual double ProvideVersionFromHeader(HVNBlock& header);
+    // The block types whose identifiers come from one shared range: a type never takes an
+    // identifier that one of the others holds. By default a type shares with no other.
+    virtual QStringList TypesSharingIdentifiers(const QString& type);
+
+    void setFile(const FolderItem& file) { mFile = file; }
+
+private:
+    bool RescueDamagedFile();
+    bool copyFileTo(const FolderItem& target) const;
+    static bool writeFailed(const FolderItem& file);
+
+    FolderItem mFile;
+    OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
+    int64_t mDamageOffset = -1;
+    bool mUnusable = false;
+};

@@ -1,0 +1,98 @@
+#include "platform/BinaryStream.h"
+#include "platform/BrenvikKit.h"
+#include "platform/FolderItem.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(FolderItem, NamesPathsAndSameness)
+{
+    QTemporaryDir dir;
+    const FolderItem folder(dir.path());
+    const FolderItem file = folder.Child("Hourvane Data");
+    EXPECT_EQ(file.Name(), "Hourvane Data");
+    EXPECT_EQ(file.Parent().NativePath(), folder.NativePath());
+    EXPECT_FALSE(file.Exists());
+    const FolderItem upper = folder.Child("HOURVANE DATA");
+    EXPECT_FALSE(file.sameFileAs(upper)); // letter case counts
+    EXPECT_TRUE(file.sameFileAs(FolderItem(dir.path() + "/sub/../Hourvane Data")));
+    EXPECT_TRUE(folder.Child("a/b/c").CreateAsFolder());
+    EXPECT_TRUE(folder.Child("a/b/c").isFolder());
+    QFile::link(file.NativePath(), dir.path() + "/link");
+    auto s = BinaryStream::Open(file, BinaryStream::Mode::CreateNew);
+    ASSERT_TRUE(s);
+    s->Close();
+    EXPECT_TRUE(file.sameFileAs(folder.Child("link")));
+}
+
+TEST(BinaryStream, ModesAndPositionedWrites)
+{
+    QTemporaryDir dir;
+    const FolderItem file(dir.path() + "/f");
+    EXPECT_FALSE(BinaryStream::Open(file, BinaryStream::Mode::Read));
+    EXPECT_FALSE(BinaryStream::Open(file, BinaryStream::Mode::ReadWrite)); // never creates
+    {
+        auto s = BinaryStream::Open(file, BinaryStream::Mode::CreateNew);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->Write("hello world"));
+        EXPECT_TRUE(s->Close());
+    }
+    EXPECT_FALSE(BinaryStream::Open(file, BinaryStream::Mode::CreateNew)); // never overwrites
+    {
+        auto s = BinaryStream::Open(file, BinaryStream::Mode::ReadWrite);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->setPosition(6));
+        EXPECT_TRUE(s->Write("WORLD"));
+        EXPECT_TRUE(s->Sync());
+        EXPECT_TRUE(s->Truncate(9));
+        EXPECT_TRUE(s->Close());
+    }
+    auto r = BinaryStream::Open(file, BinaryStream::Mode::Read);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ReadAll(), "hello WOR");
+    EXPECT_FALSE(r->setPosition(-1));
+    EXPECT_FALSE(r->ok());
+    EXPECT_FALSE(BinaryStream::Open(FolderItem(dir.path()), BinaryStream::Mode::Read));
+}
+
+TEST(BrenvikKit, PortableFolderRule)
+{
+    QTemporaryDir home;
+    QTemporaryDir app;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    BrenvikKit::setApplicationFolder(FolderItem(app.path()));
+
+    const auto inHome = [&](const QString& p) { return FolderItem(home.path() + p).NativePath(); };
+    const auto inApp = [&](const QString& p) { return FolderItem(app.path() + p).NativePath(); };
+
+    // No portable folder: the user's own folders.
+    EXPECT_EQ(BrenvikKit::PreferencesFolder().NativePath(), inHome("/.config"));
+    EXPECT_EQ(BrenvikKit::DocumentsFolder().NativePath(), inHome("/Documents"));
+
+    // "devuser" on the desktop.
+    QDir().mkpath(home.path() + "/Desktop/devuser");
+    EXPECT_EQ(BrenvikKit::PreferencesFolder().NativePath(), inHome("/Desktop/devuser/Preferences"));
+    EXPECT_TRUE(QFileInfo(home.path() + "/Desktop/devuser/Preferences").isDir());
+
+    // "devuser" beside the application wins over the desktop.
+    QDir().mkpath(app.path() + "/devuser");
+    EXPECT_EQ(BrenvikKit::DocumentsFolder().NativePath(), inApp("/devuser/Documents"));
+    EXPECT_TRUE(QFileInfo(app.path() + "/devuser/Documents").isDir());
+
+    // "Brenvik Mobile Data" wins over both.
+    QDir().mkpath(app.path() + "/Brenvik Mobile Data");
+    EXPECT_EQ(BrenvikKit::PreferencesFolder().NativePath(),
+              inApp("/Brenvik Mobile Data/Preferences"));
+
+    BrenvikKit::setApplicationFolder(FolderItem());
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty()) {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+}

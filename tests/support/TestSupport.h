@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cstdint>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Collects every message shown while it lives.
+class MessageCapture
+{
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    QStringList texts;
+
+private:
+    MessageBox::Handler mPrevious;
+};
+
+namespace testfile {
+
+// One block as it stands in a file: big-endian length word, type, payload.
+QByteArray block(const char* type, const QByteArray& payload);
+// A payload of `size` zero bytes.
+QByteArray zeros(int size);
+// A header block with the given stored version and view mode.
+QByteArray header(int32_t version = 130, int32_t selectedTab = 1, bool showAll = false);
+// A payload whose first four bytes hold a big-endian identifier, the rest zeros.
+QByteArray idPayload(int32_t id, int size);
+
+QByteArray read(const QString& path);
+void write(const QString& path, const QByteArray& bytes);
+
+int32_t int32At(const QByteArray& bytes, int offset);
+double doubleAt(const QByteArray& bytes, int offset);
+QByteArray typeAt(const QByteArray& bytes, int offset);
+
+} // namespace testfile
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral("\", \"")).prepend('"').append('"').toStdString() << ']';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os)
+{
+    *os << b.toHex().toStdString();
+}
