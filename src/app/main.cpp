@@ -1,20 +1,13 @@
-#include "platform/MessageBox.h"
+#include "platform/widgets/DesktopServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hourvane"));
-
-    MessageBox::setHandler([](const QString& text) {
-        QMessageBox box;
-        box.setText(text);
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-    });
+    installDesktopServices();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Hourvane"));

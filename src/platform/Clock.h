@@ -1,38 +1,27 @@
 #pragma once
 
-#include <functional>
+#include "Seam.h"
 
 // The one source of "now" for the whole program. Real runs read the local wall clock;
 // tests install a fixed or stepping clock so that dates made "now" are predictable.
 class Clock
 {
 public:
-    using Source = std::function<double()>;
+    using Source = Seam<Clock, double()>;
 
     // Wall-clock seconds since 1904-01-01 00:00:00 local time, with a fraction.
-    static double NowTotalSeconds();
-
-    // Replaces the source of "now"; an empty source restores the local clock.
-    // Answers the source that was installed before.
-    static Source setSource(Source source);
-
+    static double NowTotalSeconds() { return Source::callOr(&SystemNowTotalSeconds); }
     // Reads the local wall clock, whatever source is installed.
     static double SystemNowTotalSeconds();
 };
 
 // Installs a clock for the life of a scope (tests).
-class ScopedClock
+class ScopedClock : public ScopedSeam<Clock::Source>
 {
 public:
-    explicit ScopedClock(Clock::Source source) : mPrevious(Clock::setSource(std::move(source))) {}
+    explicit ScopedClock(Clock::Source::Handler source) : ScopedSeam(std::move(source)) {}
     explicit ScopedClock(double fixedTotalSeconds)
-        : mPrevious(Clock::setSource([fixedTotalSeconds] { return fixedTotalSeconds; }))
+        : ScopedSeam([fixedTotalSeconds] { return fixedTotalSeconds; })
     {
     }
-    ~ScopedClock() { Clock::setSource(std::move(mPrevious)); }
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    Clock::Source mPrevious;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "FolderItem.h"
+#include "Seam.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
-// The open and save dialogs. The widget layer installs the real dialogs; tests install
-// answers of their own. With nothing installed every dialog is cancelled.
+// The open and save dialogs. With nothing installed every dialog is cancelled.
 class FileDialogs
 {
 public:
@@ -18,9 +17,17 @@ public:
         FolderItem initialFolder;
         QString suggestedName;
     };
-    using SaveHandler = std::function<std::optional<FolderItem>(const SaveRequest&)>;
+    using SaveService = Seam<SaveRequest, std::optional<FolderItem>(const SaveRequest&)>;
+    using SaveHandler = SaveService::Handler;
 
     // Answers the chosen file, or nothing when the user cancelled.
-    static std::optional<FolderItem> SaveFile(const SaveRequest& request);
-    static SaveHandler setSaveHandler(SaveHandler handler);
+    static std::optional<FolderItem> SaveFile(const SaveRequest& request)
+    {
+        return SaveService::callOr([](const SaveRequest&) { return std::optional<FolderItem>(); },
+                                   request);
+    }
+    static SaveHandler setSaveHandler(SaveHandler handler)
+    {
+        return SaveService::set(std::move(handler));
+    }
 };
