@@ -10,12 +10,6 @@ int64_t floorMod(int64_t a, int64_t b)
     return m < 0 ? m + b : m;
 }
 
-// The two-digit part after a further digit: the part's last digit, then the new one.
-int64_t shiftIn(int64_t part, int digit)
-{
-    return floorMod(part, 10) * 10 + digit;
-}
-
 } // namespace
 
 Variant KXEditDateFormatter::GetValue()
@@ -39,43 +33,21 @@ QString KXEditDateFormatter::Text() const
            Format(mYear, QStringLiteral("0000"));
 }
 
-KXEditSegmentedFormatter::Range KXEditDateFormatter::SubFieldRange(int64_t subField) const
-{
-    switch (subField) {
-    case 1:
-        return {0, 2};
-    case 2:
-        return {3, 2};
-    case 3:
-        return {6, 4};
-    default:
-        return {0, static_cast<int>(Text().size())};
-    }
-}
-
-int64_t KXEditDateFormatter::SubFieldAt(int position) const
-{
-    if (position <= 2) {
-        return 1;
-    }
-    return position <= 5 ? 2 : 3;
-}
-
 void KXEditDateFormatter::TypeDigit(int digit)
 {
     const bool first = mKeystrokesInField == 1;
     switch (mSubFieldSelection) {
     case 1:
-        mMonth = first ? digit : shiftIn(mMonth, digit);
+        mMonth = first ? digit : ShiftIn(mMonth, digit);
         break;
     case 2:
-        mDay = first ? digit : shiftIn(mDay, digit);
+        mDay = first ? digit : ShiftIn(mDay, digit);
         break;
     case 3: {
         // A year outside 0 to 9999 (set from a date) is taken by its last four digits.
         const int64_t year = floorMod(mYear, 10000);
         if (mKeystrokesInField <= 2) {
-            mYear = (year / 100) * 100 + shiftIn(year, digit);
+            mYear = (year / 100) * 100 + ShiftIn(year, digit);
         } else {
             mYear = floorMod(year, 1000) * 10 + digit;
         }
@@ -90,20 +62,10 @@ void KXEditDateFormatter::StepSubField(int direction)
 {
     switch (mSubFieldSelection) {
     case 1:
-        mMonth += direction;
-        if (mMonth > 12) {
-            mMonth = 1;
-        } else if (mMonth < 1) {
-            mMonth = 12;
-        }
+        mMonth = StepWrapping(mMonth, direction, 1, 12);
         break;
     case 2:
-        mDay += direction;
-        if (mDay > 31) {
-            mDay = 1;
-        } else if (mDay < 1) {
-            mDay = 31;
-        }
+        mDay = StepWrapping(mDay, direction, 1, 31);
         break;
     case 3:
         mYear += direction;

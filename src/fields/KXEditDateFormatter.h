@@ -21,8 +21,7 @@ protected:
 
     int64_t LastSubField() const override { return 3; }
     QString Text() const override;
-    Range SubFieldRange(int64_t subField) const override;
-    int64_t SubFieldAt(int position) const override;
+    int ThirdPartWidth() const override { return 4; }
     void TypeDigit(int digit) override;
     void StepSubField(int direction) override;
     void StepWhole(int direction) override;

@@ -8,6 +8,50 @@ std::optional<bool> KXEditSegmentedFormatter::OwnKey(const QString&)
     return std::nullopt;
 }
 
+KXEditSegmentedFormatter::Range KXEditSegmentedFormatter::SubFieldRange(int64_t subField) const
+{
+    const int first = FirstPartWidth();
+    switch (subField) {
+    case 1:
+        return {0, first};
+    case 2:
+        return {first + 1, 2};
+    case 3:
+        return {first + 4, ThirdPartWidth()};
+    default:
+        return {0, static_cast<int>(Text().size())};
+    }
+}
+
+int64_t KXEditSegmentedFormatter::SubFieldAt(int position) const
+{
+    const int first = FirstPartWidth();
+    if (position <= first) {
+        return 1;
+    }
+    return position <= first + 3 || LastSubField() == 2 ? 2 : 3;
+}
+
+int64_t KXEditSegmentedFormatter::ShiftIn(int64_t part, int digit, int64_t limit)
+{
+    int64_t last = part % 10;
+    if (last < 0) {
+        last += 10;
+    }
+    const int64_t shifted = last * 10 + digit;
+    return shifted > limit ? digit : shifted;
+}
+
+int64_t KXEditSegmentedFormatter::StepWrapping(int64_t part, int direction, int64_t low,
+                                               int64_t high)
+{
+    part += direction;
+    if (part > high) {
+        return low;
+    }
+    return part < low ? high : part;
+}
+
 void KXEditSegmentedFormatter::Draw()
 {
     if (!Owner) {

@@ -6,14 +6,6 @@ namespace {
 
 constexpr int64_t kMinutesPerDay = 24 * 60;
 
-// The part after a further digit: the part's last digit then the new one, or the digit alone
-// when that would pass `limit`.
-int64_t shiftIn(int64_t part, int digit, int64_t limit)
-{
-    const int64_t shifted = (part % 10) * 10 + digit;
-    return shifted > limit ? digit : shifted;
-}
-
 } // namespace
 
 Variant KXEditTimeFormatter::GetValue()
@@ -42,37 +34,15 @@ QString KXEditTimeFormatter::Text() const
            (mAM ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
-KXEditSegmentedFormatter::Range KXEditTimeFormatter::SubFieldRange(int64_t subField) const
-{
-    switch (subField) {
-    case 1:
-        return {0, 2};
-    case 2:
-        return {3, 2};
-    case 3:
-        return {6, 2};
-    default:
-        return {0, static_cast<int>(Text().size())};
-    }
-}
-
-int64_t KXEditTimeFormatter::SubFieldAt(int position) const
-{
-    if (position <= 2) {
-        return 1;
-    }
-    return position <= 5 ? 2 : 3;
-}
-
 void KXEditTimeFormatter::TypeDigit(int digit)
 {
     const bool first = mKeystrokesInField == 1;
     if (mSubFieldSelection == 1) {
         // Above 12 (20 to 99 included) the hour starts again with the digit, so the hour
         // always reads as a time of day.
-        mHour = first ? digit : shiftIn(mHour, digit, 12);
+        mHour = first ? digit : ShiftIn(mHour, digit, 12);
     } else if (mSubFieldSelection == 2) {
-        mMinute = first ? digit : shiftIn(mMinute, digit, 59);
+        mMinute = first ? digit : ShiftIn(mMinute, digit, 59);
     }
 }
 
@@ -80,20 +50,10 @@ void KXEditTimeFormatter::StepSubField(int direction)
 {
     switch (mSubFieldSelection) {
     case 1:
-        mHour += direction;
-        if (mHour > 12) {
-            mHour = 1;
-        } else if (mHour < 1) {
-            mHour = 12;
-        }
+        mHour = StepWrapping(mHour, direction, 1, 12);
         break;
     case 2:
-        mMinute += direction;
-        if (mMinute > 59) {
-            mMinute = 0;
-        } else if (mMinute < 0) {
-            mMinute = 59;
-        }
+        mMinute = StepWrapping(mMinute, direction, 0, 59);
         break;
     case 3:
         mAM = !mAM;

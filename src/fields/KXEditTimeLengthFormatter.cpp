@@ -41,55 +41,27 @@ QString KXEditTimeLengthFormatter::Text() const
            QStringLiteral(" H:M");
 }
 
-int KXEditTimeLengthFormatter::hourWidth() const
+// The hours take two characters, or more beyond 99 hours.
+int KXEditTimeLengthFormatter::FirstPartWidth() const
 {
     return static_cast<int>(Format(mHour, QStringLiteral("00")).size());
-}
-
-KXEditSegmentedFormatter::Range KXEditTimeLengthFormatter::SubFieldRange(int64_t subField) const
-{
-    switch (subField) {
-    case 1:
-        return {0, hourWidth()};
-    case 2:
-        return {hourWidth() + 1, 2};
-    default:
-        return {0, static_cast<int>(Text().size())};
-    }
-}
-
-int64_t KXEditTimeLengthFormatter::SubFieldAt(int position) const
-{
-    // The label belongs to the minutes.
-    return position <= hourWidth() ? 1 : 2;
 }
 
 void KXEditTimeLengthFormatter::TypeDigit(int digit)
 {
     if (mSubFieldSelection == 1) {
-        mHour = mKeystrokesInField == 1 ? digit : (mHour % 10) * 10 + digit;
+        mHour = mKeystrokesInField == 1 ? digit : ShiftIn(mHour, digit);
     } else if (mSubFieldSelection == 2) {
-        const int64_t shifted = (mMinute % 10) * 10 + digit;
-        mMinute = shifted > 59 ? digit : shifted;
+        mMinute = ShiftIn(mMinute, digit, 59);
     }
 }
 
 void KXEditTimeLengthFormatter::StepSubField(int direction)
 {
     if (mSubFieldSelection == 1) {
-        mHour += direction;
-        if (mHour > 99) {
-            mHour = 0;
-        } else if (mHour < 0) {
-            mHour = 99;
-        }
+        mHour = StepWrapping(mHour, direction, 0, 99);
     } else if (mSubFieldSelection == 2) {
-        mMinute += direction;
-        if (mMinute > 59) {
-            mMinute = 0;
-        } else if (mMinute < 0) {
-            mMinute = 59;
-        }
+        mMinute = StepWrapping(mMinute, direction, 0, 59);
     }
 }
 

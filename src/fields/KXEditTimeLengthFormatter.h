@@ -27,8 +27,7 @@ protected:
 
     int64_t LastSubField() const override { return 2; }
     QString Text() const override;
-    Range SubFieldRange(int64_t subField) const override;
-    int64_t SubFieldAt(int position) const override;
+    int FirstPartWidth() const override;
     void TypeDigit(int digit) override;
     void StepSubField(int direction) override;
     void StepWhole(int direction) override;
@@ -36,8 +35,6 @@ protected:
 
 private:
     int64_t totalSeconds() const { return mHour * 3600 + mMinute * 60 + mSecond; }
-    // The number of characters the hours take in the text.
-    int hourWidth() const;
 
     int64_t mHour = 0;
     int64_t mMinute = 0;

@@ -56,9 +56,7 @@ TEST_F(DateFormatterTest, TypedDigitsFillTheActivePart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(c.shown);
-        tabIn();
+        tabInShowing(Variant(c.shown));
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(selectionOf(field), c.selected);
@@ -106,9 +104,7 @@ TEST_F(DateFormatterTest, StepsWrapEachPartOrMoveTheWholeDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(c.shown);
-        tabIn();
+        tabInShowing(Variant(c.shown));
         for (const QChar k : QString::fromUtf8(c.keys)) {
             if (k == u'*') {
                 field->SelectAll();

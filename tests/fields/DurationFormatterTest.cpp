@@ -97,11 +97,7 @@ TEST_F(DurationFormatterTest, TheWholeValueStepsAndCarries)
         SCOPED_TRACE(c.text);
         formatter->UseSecond = c.useSecond;
         show(c.shown);
-        if (c.direction > 0) {
-            field->Increment();
-        } else {
-            field->Decrement();
-        }
+        step(c.direction);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(value(), c.read);
     }
@@ -124,9 +120,7 @@ TEST_F(DurationFormatterTest, PartsStepWithoutCarrying)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(c.shown);
-        tabIn();
+        tabInShowing(Variant(c.shown));
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
     }
@@ -148,9 +142,7 @@ TEST_F(DurationFormatterTest, TypedDigitsFillTheActivePart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(c.hours * 3600 + c.minutes * 60);
-        tabIn();
+        tabInShowing(Variant(c.hours * 3600 + c.minutes * 60));
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
     }

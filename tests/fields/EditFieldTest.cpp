@@ -238,7 +238,7 @@ TEST_F(EditFieldTest, KeyDownSeesEachKeyAsOneCharacter)
     EXPECT_EQ(plain()->text(), "");
     EXPECT_TRUE(plain()->hasFocus());
     window.keysReceived.removeAll(Qt::Key_Shift); // pressed on its own for Shift-Tab
-    EXPECT_EQ(window.keysReceived, QList<int>());
+    EXPECT_TRUE(window.keysReceived.isEmpty()) << window.keysReceived.first();
 
     // Modifier keys alone and shortcuts are not typed keys.
     seen.clear();

@@ -99,6 +99,23 @@ protected:
         shiftTab(after);
         ASSERT_TRUE(field->hasFocus());
     }
+    // What the arrows beside the field do.
+    void step(int direction)
+    {
+        if (direction > 0) {
+            field->Increment();
+        } else {
+            field->Decrement();
+        }
+    }
+
+    // Shows `value` while the focus is elsewhere, then tabs into the field.
+    void tabInShowing(const Variant& value)
+    {
+        after->setFocus();
+        ASSERT_TRUE(field->setValue(value));
+        tabIn();
+    }
     void shiftTab(QWidget* w)
     {
         shift = true;

@@ -90,11 +90,7 @@ TEST_F(TimeFormatterTest, TheWholeValueStepsByAMinuteOnTheSameDay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         show(c.shown);
-        if (c.direction > 0) {
-            field->Increment();
-        } else {
-            field->Decrement();
-        }
+        step(c.direction);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(value(), c.read);
     }
@@ -121,9 +117,7 @@ TEST_F(TimeFormatterTest, PartsStepWithoutCarrying)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(c.shown);
-        tabIn();
+        tabInShowing(Variant(c.shown));
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
     }
@@ -165,9 +159,7 @@ TEST_F(TimeFormatterTest, TypedDigitsFillTheActivePart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        after->setFocus();
-        show(Date(2021, 6, 1, 21, 30));
-        tabIn();
+        tabInShowing(Variant(Date(2021, 6, 1, 21, 30)));
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(value(), Date(2021, 6, 1, c.readHour, c.readMinute, 0));

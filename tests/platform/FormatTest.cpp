@@ -4,15 +4,30 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <span>
+
+namespace {
+
+struct FormatCase
+{
+    double number;
+    const char* mask;
+    const char* want;
+};
+
+void expectFormats(std::span<const FormatCase> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " with " + std::to_string(c.number));
+        EXPECT_EQ(Format(c.number, QString::fromUtf8(c.mask)), QString::fromUtf8(c.want));
+    }
+}
+
+} // namespace
 
 TEST(Format, WritesNumbersWithMasks)
 {
-    const struct
-    {
-        double number;
-        const char* mask;
-        const char* want;
-    } cases[] = {
+    const FormatCase cases[] = {
         // Three sections: positive, negative, zero.
         {7.5, "0.00;\\(0.00\\);\\z\\e\\r\\o", "7.50"},
         {-2.25, "0.00;\\(0.00\\);\\z\\e\\r\\o", "(2.25)"},
@@ -71,20 +86,12 @@ TEST(Format, WritesNumbersWithMasks)
         {std::numeric_limits<double>::infinity(), "#0.00", "INF"},
         {-std::numeric_limits<double>::infinity(), "#0.00", "-INF"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mask) + " with " + std::to_string(c.number));
-        EXPECT_EQ(Format(c.number, QString::fromUtf8(c.mask)), QString::fromUtf8(c.want));
-    }
+    expectFormats(cases);
 }
 
 TEST(Format, RoundsHalfAwayFromZeroAtTheLastShownDigit)
 {
-    const struct
-    {
-        double number;
-        const char* mask;
-        const char* want;
-    } cases[] = {
+    const FormatCase cases[] = {
         {0.125, "#0.00", "0.13"},
         {-0.125, "#0.00", "-0.13"},
         {2.675, "#0.00", "2.68"}, // held as 2.67499999..., shown as typed
@@ -98,30 +105,19 @@ TEST(Format, RoundsHalfAwayFromZeroAtTheLastShownDigit)
         {1234.5, "#,##0", "1,235"},
         {999999.5, "#,##0", "1,000,000"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mask) + " with " + std::to_string(c.number));
-        EXPECT_EQ(Format(c.number, QString::fromUtf8(c.mask)), QString::fromUtf8(c.want));
-    }
+    expectFormats(cases);
 }
 
 TEST(Format, ANumberThatRoundsToZeroIsWrittenAsZero)
 {
-    const struct
-    {
-        double number;
-        const char* mask;
-        const char* want;
-    } cases[] = {
+    const FormatCase cases[] = {
         {0.004, "0.00;\\(0.00\\);\\z\\e\\r\\o", "zero"},
         {-0.004, "0.00;\\(0.00\\);\\z\\e\\r\\o", "zero"},
         {-0.004, "\\$#0.00;\\(\\$#0.00\\)", "$0.00"},
         {-0.004, "#0.00", "0.00"},
         {-0.0, "#0.00;(#0.00)", "0.00"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mask) + " with " + std::to_string(c.number));
-        EXPECT_EQ(Format(c.number, QString::fromUtf8(c.mask)), QString::fromUtf8(c.want));
-    }
+    expectFormats(cases);
 }
 
 TEST(Val, ReadsTheNumberAtTheStartOfAText)
