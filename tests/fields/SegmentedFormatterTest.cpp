@@ -1,0 +1,226 @@
+#include "FieldTestSupport.h"
+#include "fields/KXEditDateFormatter.h"
+#include "fields/KXEditTimeFormatter.h"
+#include "fields/KXEditTimeLengthFormatter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+// What the date, time-of-day and duration fields have in common: parts chosen by focus, Tab
+// and clicks, Select All, menu enabling, and keys that mean nothing swallowed.
+
+namespace {
+
+struct Kind
+{
+    const char* name;
+    std::function<std::shared_ptr<KXEditFieldFormatterInterface>()> make;
+    const char* text; // as opened (the clock's date and time)
+    Selection first, last, whole;
+    int clickPosition; // a character in the middle part
+    Selection middle;
+};
+
+const Kind kinds[] = {
+    {"date",
+     [] { return std::make_shared<KXEditDateFormatter>(); },
+     "03/07/2024",
+     {0, 2},
+     {6, 4},
+     {0, 10},
+     4,
+     {3, 2}},
+    {"time of day",
+     [] { return std::make_shared<KXEditTimeFormatter>(); },
+     "09:07 AM",
+     {0, 2},
+     {6, 2},
+     {0, 8},
+     4,
+     {3, 2}},
+    {"duration",
+     [] { return std::make_shared<KXEditTimeLengthFormatter>(); },
+     "00:00 H:M",
+     {0, 2},
+     {3, 2},
+     {0, 9},
+     7, // the label belongs to the minutes
+     {3, 2}},
+};
+
+class SegmentedFormatterTest : public FieldTest
+{
+protected:
+    void open(const Kind& kind)
+    {
+        after->setFocus();
+        field->setFormatter(kind.make());
+        ASSERT_EQ(field->text(), QString::fromUtf8(kind.text));
+    }
+};
+
+} // namespace
+
+TEST_F(SegmentedFormatterTest, OpensWithNothingSelected)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        EXPECT_EQ(selectionOf(field), (Selection{0, 0}));
+        EXPECT_EQ(field->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(SegmentedFormatterTest, FocusSelectsTheFirstOrTheLastPart)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        tabIn();
+        EXPECT_EQ(selectionOf(field), kind.first);
+        backtabIn();
+        EXPECT_EQ(selectionOf(field), kind.last);
+    }
+}
+
+TEST_F(SegmentedFormatterTest, TabMovesThroughThePartsAndThenLeaves)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        tabIn();
+        while (selectionOf(field) != kind.last) {
+            const Selection was = selectionOf(field);
+            press(field, Qt::Key_Tab);
+            ASSERT_TRUE(field->hasFocus());
+            ASSERT_NE(selectionOf(field), was);
+        }
+        press(field, Qt::Key_Tab);
+        EXPECT_TRUE(after->hasFocus());
+
+        backtabIn();
+        while (selectionOf(field) != kind.first) {
+            const Selection was = selectionOf(field);
+            shiftTab(field);
+            ASSERT_TRUE(field->hasFocus());
+            ASSERT_NE(selectionOf(field), was);
+        }
+        shiftTab(field);
+        EXPECT_TRUE(before->hasFocus());
+        EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+    }
+}
+
+TEST_F(SegmentedFormatterTest, SelectAllSelectsTheWholeValueFromWhichTabLeaves)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        tabIn();
+        field->SelectAll();
+        EXPECT_EQ(selectionOf(field), kind.whole);
+        EXPECT_TRUE(field->EditSelectAll_Action());
+        EXPECT_EQ(selectionOf(field), kind.whole);
+        press(field, Qt::Key_Tab);
+        EXPECT_TRUE(after->hasFocus());
+
+        // Back in, the first part is active again.
+        tabIn();
+        EXPECT_EQ(selectionOf(field), kind.first);
+    }
+}
+
+TEST_F(SegmentedFormatterTest, AClickPicksThePartUnderThePointer)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        // Into a field without the focus: the focus comes with the clicked part.
+        clickAt(kind.clickPosition);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(selectionOf(field), kind.middle);
+        // Within the focused field.
+        clickAt(0);
+        EXPECT_EQ(selectionOf(field), kind.first);
+        clickAt(static_cast<int>(field->text().size()) - 1);
+        EXPECT_EQ(selectionOf(field), kind.last);
+        // A double click does not select a word.
+        QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(xOfPosition(0), 10));
+        EXPECT_EQ(selectionOf(field), kind.first);
+    }
+}
+
+TEST_F(SegmentedFormatterTest, KeysWithoutMeaningAreSwallowed)
+{
+    const Qt::Key keys[] = {Qt::Key_X,     Qt::Key_Space,  Qt::Key_Backspace, Qt::Key_Delete,
+                            Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home,      Qt::Key_End,
+                            Qt::Key_Comma, Qt::Key_Period, Qt::Key_Semicolon};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        tabIn();
+        for (Qt::Key key : keys) {
+            SCOPED_TRACE(key);
+            press(field, key);
+            EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+            EXPECT_EQ(selectionOf(field), kind.first);
+        }
+        EXPECT_EQ(beeps, 0);
+        EXPECT_TRUE(window.keysReceived.isEmpty());
+    }
+}
+
+TEST_F(SegmentedFormatterTest, EnterEscapeAndReturnReachTheWindow)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        tabIn();
+        window.keysReceived.clear();
+        press(field, Qt::Key_Enter);
+        press(field, Qt::Key_Return);
+        press(field, Qt::Key_Escape);
+        EXPECT_EQ(window.keysReceived, QList<int>({Qt::Key_Enter, Qt::Key_Return, Qt::Key_Escape}));
+        EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+    }
+}
+
+TEST_F(SegmentedFormatterTest, SelectAllIsEnabledAndClearDisabled)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        MenuStates menu;
+        field->setText("");
+        field->EnableMenuItems(menu.enabler());
+        EXPECT_TRUE(menu.enabled.at("EditSelectAll"));
+        EXPECT_FALSE(menu.enabled.at("EditClear"));
+    }
+}
+
+TEST_F(SegmentedFormatterTest, TextPutInFromOutsideIsReplacedAtTheNextRedraw)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        const Variant value = field->getValue();
+        QGuiApplication::clipboard()->setText("garbage");
+        tabIn();
+        QAction paste("Paste");
+        field->ContextualMenuAction(&paste);
+        EXPECT_NE(field->text(), QString::fromUtf8(kind.text));
+        EXPECT_EQ(field->getValue().DoubleValue(), value.DoubleValue());
+        press(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+    }
+}
+
+TEST_F(SegmentedFormatterTest, ClosingGivesBackTheTextCursor)
+{
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        field->clearFormatter();
+        EXPECT_EQ(field->cursor().shape(), Qt::IBeamCursor);
+    }
+}
