@@ -26,8 +26,11 @@ constexpr int64_t kDefaultJob = 1000;
 
 void HVNTimeCard::Open()
 {
-    Data = HVNDocumentManager::HVNNewMemoryBlock(kPayloadSize);
     BlockIDLocation = kIdAt;
+    if (!isNew) {
+        return; // read from the file: the payload and the fields come from there
+    }
+    Data = HVNDocumentManager::HVNNewMemoryBlock(kPayloadSize);
     CreationDate = Date();
     // Start and end begin at the current hour, with the seconds left as they are.
     EndTime = CreationDate;

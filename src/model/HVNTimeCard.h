@@ -20,6 +20,13 @@ class HVNTimeCard : public HVNBlock
 public:
     static constexpr int64_t kPayloadSize = 64;
 
+    // How an entry object starts: as a new entry, with the defaults of one, or blank for the
+    // document that reads it from its file, which at once replaces the payload and every
+    // field with the bytes read. A blank start reads no clock and makes no payload, which
+    // counts when a file of a hundred thousand entries is opened.
+    enum class Origin { New, FromFile };
+    explicit HVNTimeCard(Origin origin = Origin::New) : isNew(origin == Origin::New) {}
+
     // The owning document as the data file's document; nil while the entry is bound to none.
     // A template so that the records need not link against the documents that make them:
     // it is instantiated where store/HVNDocument.h is included.
@@ -38,6 +45,11 @@ public:
     // (OTHours + OTMinutes / 60) x (Rate x OTMultiplier - Rate).
     double totalPay() const;
 
+    // True from construction until the first commit or rollback (false from the start for an
+    // entry read from the file). Declared first, with OTMultiplier, so that both fill the
+    // space the base class leaves at its end: a hundred thousand entries take less memory.
+    bool isNew;
+    float OTMultiplier = 0;
     Date CreationDate = Date::fromTotalSeconds(0);
     Date StartTime = Date::fromTotalSeconds(0);
     Date EndTime = Date::fromTotalSeconds(0);
@@ -48,9 +60,6 @@ public:
     int64_t Unpaid = 0; // seconds
     int64_t OTHours = 0;
     int64_t OTMinutes = 0;
-    float OTMultiplier = 0;
-    // True from construction until the first commit or rollback.
-    bool isNew = true;
 
 protected:
     void Commit() override;

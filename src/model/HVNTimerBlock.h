@@ -6,6 +6,9 @@
 // under the block type "TMR_" so that the document keeps it apart from the finished entries.
 class HVNTimerBlock : public HVNTimeCard
 {
+public:
+    using HVNTimeCard::HVNTimeCard;
+
 protected:
     QString ProvideType() override;
 };

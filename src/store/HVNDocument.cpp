@@ -15,7 +15,10 @@ const QString kHeaderType = QStringLiteral("Hrvn");
 
 bool HVNDocument::Open(const FolderItem& file)
 {
-    if (!BlockDocument::Open(file)) {
+    mReadingFile = true;
+    const bool read = BlockDocument::Open(file);
+    mReadingFile = false;
+    if (!read) {
         return false;
     }
     if (!ExpandedSettings) {
@@ -44,6 +47,12 @@ template<typename T> std::shared_ptr<T> HVNDocument::newRecord()
     record->setDocument(weak_from_this().lock());
     record->init();
     return record;
+}
+
+template<typename T> std::shared_ptr<T> HVNDocument::newEntryObject() const
+{
+    return HVNBlock::Make<T>(mReadingFile ? HVNTimeCard::Origin::FromFile
+                                          : HVNTimeCard::Origin::New);
 }
 
 HVNTimeCardPtr HVNDocument::NewTimeCard()
@@ -154,7 +163,7 @@ bool HVNDocument::CanConvertDocumentVersion(double version)
 HVNBlockPtr HVNDocument::NewBlockForType(const QString& type)
 {
     if (type == kTimeType) {
-        return HVNBlock::Make<HVNTimeCard>();
+        return newEntryObject<HVNTimeCard>();
     }
     if (type == kJobType) {
         return HVNBlock::Make<HVNJob>();
@@ -166,7 +175,7 @@ HVNBlockPtr HVNDocument::NewBlockForType(const QString& type)
         return HVNBlock::Make<HVNNoteBlock>();
     }
     if (type == kTimerType) {
-        return HVNBlock::Make<HVNTimerBlock>();
+        return newEntryObject<HVNTimerBlock>();
     }
     if (type == kSettingsType) {
         // The first settings block read is the one in use; later ones wait for Open to free

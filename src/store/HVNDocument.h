@@ -74,7 +74,11 @@ protected:
 
 private:
     template<typename T> std::shared_ptr<T> newRecord();
+    template<typename T> std::shared_ptr<T> newEntryObject() const;
     std::shared_ptr<HVNHeader> header() const;
+
+    // Set while Open reads the file: the entries made then are loaded from it at once.
+    bool mReadingFile = false;
 };
 
 using HVNDocumentPtr = std::shared_ptr<HVNDocument>;
