@@ -1,5 +1,7 @@
 #include "HVNJobList.h"
 
+#include "RecordListing.h"
+
 #include <algorithm>
 
 void HVNJobList::deleteByIDMatch(int64_t identifier)
@@ -13,21 +15,12 @@ void HVNJobList::deleteByIDMatch(int64_t identifier)
 
 void HVNJobList::initWithBlockList(const BlockTable& table)
 {
-    table.blocks.ForEach([this](const int64_t&, const HVNBlockPtr& block) {
-        if (auto job = std::dynamic_pointer_cast<HVNJob>(block)) {
-            Item.push_back(std::move(job));
-        }
-    });
+    RecordListing::appendRecords(table, Item);
 }
 
 HVNJobPtr HVNJobList::jobByIDMatch(int64_t identifier) const
 {
-    for (const HVNJobPtr& job : Item) {
-        if (job->ID() == identifier) {
-            return job;
-        }
-    }
-    return nullptr;
+    return RecordListing::firstWithID(Item, identifier);
 }
 
 HVNJobPtr HVNJobList::jobByLabelMatch(const QString& label) const
