@@ -90,11 +90,13 @@ Date::Date(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minut
 {
 }
 
+Date::Date(FromSeconds, double totalSeconds) : mTotalSeconds(clampSeconds(totalSeconds))
+{
+}
+
 Date Date::fromTotalSeconds(double totalSeconds)
 {
-    Date d(1904, 1, 1);
-    d.setTotalSeconds(totalSeconds);
-    return d;
+    return Date(FromSeconds{}, totalSeconds);
 }
 
 void Date::setTotalSeconds(double totalSeconds)

@@ -69,6 +69,12 @@ public:
     }
 
 private:
+    // A date holding the given total seconds, clamped, with no field worked out.
+    struct FromSeconds
+    {
+    };
+    Date(FromSeconds, double totalSeconds);
+
     struct Fields
     {
         int64_t year;

@@ -1,5 +1,6 @@
 #include "MemoryBlock.h"
 
+#include <QtEndian>
 #include <cstring>
 
 MemoryBlock::MemoryBlock(int64_t size) : mSize(size > 0 ? size : 0)
@@ -19,9 +20,20 @@ uint64_t MemoryBlock::readBig(int64_t offset, int width) const
     if (!inRange(offset, width)) {
         return 0;
     }
+    const uint8_t* p = data() + offset;
+    switch (width) {
+    case 1:
+        return p[0];
+    case 2:
+        return qFromBigEndian<uint16_t>(p);
+    case 4:
+        return qFromBigEndian<uint32_t>(p);
+    case 8:
+        return qFromBigEndian<uint64_t>(p);
+    }
     uint64_t v = 0;
     for (int i = 0; i < width; ++i) {
-        v = (v << 8) | data()[offset + i];
+        v = (v << 8) | p[i];
     }
     return v;
 }

@@ -115,16 +115,20 @@ private:
     static constexpr uint32_t kEmpty = 0;
     static constexpr uint32_t kTombstone = UINT32_MAX;
 
+    // The home bucket of a hash value. Runs of 16 consecutive values (record identifiers
+    // handed out one after the other) share one 64-byte line of buckets, so that filling a
+    // table from a file touches a new cache line only every 16 records; the runs themselves
+    // are spread over the whole table by the splitmix64 finaliser.
     static std::size_t mix(std::size_t h)
     {
-        // splitmix64 finaliser: spreads sequential keys over the whole table.
-        uint64_t x = static_cast<uint64_t>(h);
+        constexpr unsigned kRunBits = 4;
+        uint64_t x = static_cast<uint64_t>(h) >> kRunBits;
         x ^= x >> 30;
         x *= 0xbf58476d1ce4e5b9ULL;
         x ^= x >> 27;
         x *= 0x94d049bb133111ebULL;
         x ^= x >> 31;
-        return static_cast<std::size_t>(x);
+        return static_cast<std::size_t>((x << kRunBits) | (h & ((1u << kRunBits) - 1)));
     }
 
     // Bucket index holding `key`, or kNotFound.

@@ -1,34 +1,18 @@
 #include "HVNHeader.h"
 
+#include "FieldLimits.h"
 #include "HVNDocumentManager.h"
-
-#include <cmath>
 
 namespace {
 constexpr int64_t kVersionAt = 0;
 constexpr int64_t kShowAllAt = 4;
 constexpr int64_t kSelectedTabAt = 5;
-
-int32_t truncatedToInt32(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const double t = std::trunc(v);
-    if (t >= 2147483647.0) {
-        return 2147483647;
-    }
-    if (t <= -2147483648.0) {
-        return -2147483647 - 1;
-    }
-    return static_cast<int32_t>(t);
-}
 } // namespace
 
 void HVNHeader::setVersion(double version)
 {
     if (Data) {
-        Data->setInt32Value(kVersionAt, truncatedToInt32(version * 100.0));
+        Data->setInt32Value(kVersionAt, FieldLimits::truncatedTo<int32_t>(version * 100.0));
     }
 }
 

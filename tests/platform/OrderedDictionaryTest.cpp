@@ -1,5 +1,7 @@
 #include "platform/OrderedDictionary.h"
 
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -50,4 +52,42 @@ TEST(OrderedDictionary, RemovalKeepsTheOrderOfTheRest)
     d.setValue(0, "again");
     EXPECT_EQ(keysOf(d).back(), 0);
     EXPECT_EQ(*d.Find(4), "4");
+}
+
+TEST(OrderedDictionary, FindsEveryKeyWhateverTheirPattern)
+{
+    const struct
+    {
+        const char* what;
+        std::function<int64_t(int64_t)> key;
+    } cases[] = {
+        {"consecutive identifiers", [](int64_t i) { return 1000 + i; }},
+        {"every sixteenth", [](int64_t i) { return i * 16; }},
+        {"a power-of-two stride", [](int64_t i) { return i << 20; }},
+        {"negative and positive", [](int64_t i) { return i % 2 ? -i : i * 7; }},
+        {"scattered", [](int64_t i) { return (i * 2654435761LL) % 1000003; }},
+    };
+    constexpr int64_t kCount = 5000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderedDictionary<int64_t, int64_t> d;
+        for (int64_t i = 0; i < kCount; ++i) {
+            d.setValue(c.key(i), i);
+        }
+        ASSERT_EQ(d.Count(), size_t(kCount));
+        for (int64_t i = 0; i < kCount; i += 2) {
+            ASSERT_TRUE(d.Remove(c.key(i)));
+        }
+        for (int64_t i = 0; i < kCount; ++i) {
+            const int64_t* v = d.Find(c.key(i));
+            if (i % 2) {
+                ASSERT_TRUE(v);
+                EXPECT_EQ(*v, i);
+            } else {
+                EXPECT_EQ(v, nullptr);
+            }
+        }
+        EXPECT_EQ(d.EntryAt(0).first, c.key(1)); // order of entry kept
+        EXPECT_FALSE(d.HasKey(INT64_MIN));
+    }
 }

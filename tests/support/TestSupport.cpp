@@ -14,6 +14,21 @@ MessageCapture::~MessageCapture()
     MessageBox::setHandler(std::move(mPrevious));
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &mOld);
+    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = mOld;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &mOld);
+    std::signal(SIGXFSZ, mOldHandler);
+}
+
 namespace testfile {
 
 QByteArray block(const char* type, const QByteArray& payload)

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
 #include <cstdint>
 #include <ostream>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,21 @@ public:
 
 private:
     MessageBox::Handler mPrevious;
+};
+
+// Limits the size of files this process may write while it lives, as a full disk would: no
+// byte at or beyond the limit can be written, in place or appended.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit mOld;
+    void (*mOldHandler)(int);
 };
 
 namespace testfile {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "store/HVNBlock.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// A job: what time is recorded for. Stored as a "JOB_" block with a 512-byte payload.
+//
+// Payload (big-endian): 0 identifier (int32), 4 Label (32-byte zero-terminated UTF-8),
+// 36 Description (255-byte zero-terminated UTF-8), 291 LastRate (double), 299 LastStart,
+// 307 LastEnd (dates as total seconds), 315 LastUnpaid (int32), 319 CalculateOvertime (byte),
+// 320 OvertimeMultiplier (int16, hundredths), 322 OvertimeHourlyUnit (byte), 323 reserved,
+// 324 OvertimeExceed (int16, whole hours), 326 FirstDayOfWeek (uint8), 327 Disabled (byte),
+// 328-511 reserved. Flags read true only for a stored 1.
+class HVNJob : public HVNBlock
+{
+public:
+    static constexpr int64_t kPayloadSize = 512;
+
+    QString Label;
+    QString Description;
+    double LastRate = 0;
+    Date LastStart = Date::fromTotalSeconds(0);
+    Date LastEnd = Date::fromTotalSeconds(0);
+    int64_t LastUnpaid = 0; // seconds
+    bool CalculateOvertime = false;
+    float OvertimeMultiplier = 0;
+    bool OvertimeHourlyUnit = false; // true: overtime counts per day, false: per week
+    float OvertimeExceed = 0;        // hours per unit
+    int64_t FirstDayOfWeek = 0;      // 1 Sunday .. 7 Saturday
+    bool Disabled = false;
+
+protected:
+    // Stores every field; an empty label first becomes "Untitled " and the identifier. Texts
+    // too long for their fields are cut at a character boundary.
+    void Commit() override;
+    // Texts are compared ignoring letter case.
+    bool hasBeenChanged() override;
+    void Open() override;
+    QString ProvideType() override;
+    void Rollback() override;
+
+private:
+    void labelIfUntitled();
+};
+
+using HVNJobPtr = std::shared_ptr<HVNJob>;

@@ -1,0 +1,6 @@
+#include "HVNTimerBlock.h"
+
+QString HVNTimerBlock::ProvideType()
+{
+    return QStringLiteral("TMR_");
+}

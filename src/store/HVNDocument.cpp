@@ -1,0 +1,224 @@
+#include "HVNDocument.h"
+
+#include "FieldLimits.h"
+#include "HVNFreeBlock.h"
+
+namespace {
+const QString kTimeType = QStringLiteral("TIME");
+const QString kTimerType = QStringLiteral("TMR_");
+const QString kJobType = QStringLiteral("JOB_");
+const QString kNoteType = QStringLiteral("NOTE");
+const QString kFreeType = QStringLiteral("FREE");
+const QString kSettingsType = QStringLiteral("ExSt");
+const QString kHeaderType = QStringLiteral("Hrvn");
+} // namespace
+
+bool HVNDocument::Open(const FolderItem& file)
+{
+    mReadingFile = true;
+    const bool read = BlockDocument::Open(file);
+    mReadingFile = false;
+    if (!read) {
+        return false;
+    }
+    if (!ExpandedSettings) {
+        auto settings = HVNBlock::Make<HVNExpandedSettingsBlock>();
+        settings->setDocument(weak_from_this().lock());
+        settings->init();
+        if (!settings->DoCommit()) {
+            return false;
+        }
+        ExpandedSettings = settings;
+    }
+    // Surplus settings blocks are freed from the last one found to the first.
+    while (!blockTrash.empty()) {
+        const HVNBlockPtr surplus = blockTrash.back();
+        blockTrash.pop_back();
+        if (!surplus->Delete()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template<typename T> std::shared_ptr<T> HVNDocument::newRecord()
+{
+    auto record = HVNBlock::Make<T>();
+    record->setDocument(weak_from_this().lock());
+    record->init();
+    return record;
+}
+
+template<typename T> std::shared_ptr<T> HVNDocument::newEntryObject() const
+{
+    return HVNBlock::Make<T>(mReadingFile ? HVNTimeCard::Origin::FromFile
+                                          : HVNTimeCard::Origin::New);
+}
+
+HVNTimeCardPtr HVNDocument::NewTimeCard()
+{
+    return newRecord<HVNTimeCard>();
+}
+
+HVNJobPtr HVNDocument::NewJob()
+{
+    return newRecord<HVNJob>();
+}
+
+HVNNoteBlockPtr HVNDocument::NewNote()
+{
+    return newRecord<HVNNoteBlock>();
+}
+
+HVNTimerBlockPtr HVNDocument::NewTCTimer()
+{
+    const HVNTimeCardPtr entry = NewTimeCard();
+    if (!entry->DoCommit()) {
+        return nullptr;
+    }
+    auto timer = HVNBlock::Make<HVNTimerBlock>();
+    ConvertBlock(entry, timer);
+    timer->isNew = true;
+    return timer;
+}
+
+HVNTimeCardPtr HVNDocument::GetTimeCard(int64_t identifier) const
+{
+    return std::dynamic_pointer_cast<HVNTimeCard>(FindBlock(kTimeType, identifier));
+}
+
+HVNTimerBlockPtr HVNDocument::GetTCTimer() const
+{
+    const BlockTablePtr table = TableOf(kTimerType);
+    if (!table) {
+        return nullptr;
+    }
+    HVNTimerBlockPtr first;
+    table->blocks.ForEach([&](const int64_t&, const HVNBlockPtr& block) {
+        if (!first) {
+            first = std::dynamic_pointer_cast<HVNTimerBlock>(block);
+        }
+    });
+    return first;
+}
+
+HVNJobListPtr HVNDocument::GetJobList()
+{
+    auto list = std::make_shared<HVNJobList>();
+    list->initWithBlockList(*MakeTableOf(kJobType));
+    list->Document = std::static_pointer_cast<HVNDocument>(weak_from_this().lock());
+    return list;
+}
+
+HVNNoteListPtr HVNDocument::GetNoteList()
+{
+    auto list = std::make_shared<HVNNoteList>();
+    list->initWithBlockList(*MakeTableOf(kNoteType));
+    return list;
+}
+
+std::shared_ptr<HVNHeader> HVNDocument::header() const
+{
+    return std::dynamic_pointer_cast<HVNHeader>(Header);
+}
+
+int64_t HVNDocument::SelectedTab() const
+{
+    const auto h = header();
+    return h ? h->SelectedTab : 1;
+}
+
+bool HVNDocument::setSelectedTab(int64_t value)
+{
+    const auto h = header();
+    if (!h) {
+        return false;
+    }
+    h->SelectedTab = value;
+    return h->DoCommit();
+}
+
+bool HVNDocument::ShowAll() const
+{
+    const auto h = header();
+    return h && h->ShowAll;
+}
+
+bool HVNDocument::setShowAll(bool value)
+{
+    const auto h = header();
+    if (!h) {
+        return false;
+    }
+    h->ShowAll = value;
+    return h->DoCommit();
+}
+
+bool HVNDocument::CanConvertDocumentVersion(double version)
+{
+    // Only files of version 1.00 can be brought up to date.
+    return FieldLimits::truncatedTo<int32_t>(version * 100) == 100;
+}
+
+HVNBlockPtr HVNDocument::NewBlockForType(const QString& type)
+{
+    if (type == kTimeType) {
+        return newEntryObject<HVNTimeCard>();
+    }
+    if (type == kJobType) {
+        return HVNBlock::Make<HVNJob>();
+    }
+    if (type == kFreeType) {
+        return HVNBlock::Make<HVNFreeBlock>();
+    }
+    if (type == kNoteType) {
+        return HVNBlock::Make<HVNNoteBlock>();
+    }
+    if (type == kTimerType) {
+        return newEntryObject<HVNTimerBlock>();
+    }
+    if (type == kSettingsType) {
+        // The first settings block read is the one in use; later ones wait for Open to free
+        // them.
+        auto settings = HVNBlock::Make<HVNExpandedSettingsBlock>();
+        if (!ExpandedSettings) {
+            ExpandedSettings = settings;
+        } else {
+            blockTrash.push_back(settings);
+        }
+        return settings;
+    }
+    if (type == kHeaderType) {
+        return HVNBlock::Make<HVNHeader>();
+    }
+    return nullptr;
+}
+
+double HVNDocument::ProvideCurrentVersion()
+{
+    return 1.3;
+}
+
+QString HVNDocument::ProvideHeaderSignature()
+{
+    return kHeaderType;
+}
+
+int64_t HVNDocument::ProvideSizeForHeader()
+{
+    return HVNHeader::kPayloadSize;
+}
+
+double HVNDocument::ProvideVersionFromHeader(HVNBlock& header)
+{
+    const auto* h = dynamic_cast<HVNHeader*>(&header);
+    return h ? h->Version() : 0;
+}
+
+QStringList HVNDocument::TypesSharingIdentifiers(const QString& type)
+{
+    if (type == kTimeType || type == kTimerType) {
+        return {kTimeType, kTimerType};
+    }
+    return {type};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "BlockDocument.h"
+#include "HVNHeader.h"
+
+#include <memory>
+
+// The preferences file's document: a block file holding the header block and one "Pref" block
+// with the one preference, CheckForUpdate. Settings blocks found in it are read as plain
+// blocks and never written.
+class HVNPrefDocument : public BlockDocument
+{
+public:
+    // The preference (true unless set otherwise). Reading it also writes the "Pref" block, so
+    // the first read in a new file stores the default. `written`, when given, tells whether
+    // that write succeeded; the writer has shown why when it did not.
+    bool CheckForUpdate(bool* written = nullptr);
+    std::shared_ptr<HVNHeader> myHeader() const;
+    // Stores the preference; answers false when it could not be written.
+    bool setCheckForUpdate(bool value);
+
+protected:
+    HVNBlockPtr NewBlockForType(const QString& type) override;
+    double ProvideCurrentVersion() override;
+    QString ProvideHeaderSignature() override;
+    int64_t ProvideSizeForHeader() override;
+    double ProvideVersionFromHeader(HVNBlock& header) override;
+};
+
+using HVNPrefDocumentPtr = std::shared_ptr<HVNPrefDocument>;

@@ -1,0 +1,58 @@
+#pragma once
+
+// A fixture for tests that work on a real data file in a temporary folder, with a fixed clock.
+
+#include "platform/Clock.h"
+#include "platform/Date.h"
+#include "store/HVNDocument.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+class DataFileTest : public ::testing::Test
+{
+protected:
+    // "Now" for every test: 15 March 2024, 10:42:17 and a quarter.
+    static double now() { return Date(2024, 3, 15, 10, 42, 17).TotalSeconds() + 0.25; }
+
+    QString path() const { return dir.path() + QStringLiteral("/Hourvane Data"); }
+    FolderItem file() const { return FolderItem(path()); }
+
+    // Opens the data file with a new document, creating the file first when it is missing,
+    // the way the application does.
+    HVNDocumentPtr open()
+    {
+        if (!file().Exists()) {
+            auto creator = std::make_shared<HVNDocument>();
+            EXPECT_TRUE(creator->Create(file()));
+            creator->Close();
+        }
+        auto doc = std::make_shared<HVNDocument>();
+        opened = doc->Open(file());
+        EXPECT_TRUE(opened);
+        return doc;
+    }
+
+    // Writes the bytes as the data file and opens it; `opened` tells how that went.
+    HVNDocumentPtr openWith(const QByteArray& bytes)
+    {
+        testfile::write(path(), bytes);
+        auto doc = std::make_shared<HVNDocument>();
+        opened = doc->Open(file());
+        return doc;
+    }
+
+    // Closes the document and opens the file again with a new one.
+    HVNDocumentPtr reopen(const HVNDocumentPtr& doc)
+    {
+        doc->Close();
+        return open();
+    }
+
+    QByteArray bytes() const { return testfile::read(path()); }
+
+    QTemporaryDir dir;
+    MessageCapture messages;
+    ScopedClock clock{now()};
+    bool opened = false;
+};
