@@ -38,6 +38,10 @@ bool HVNDocument::Open(const FolderItem& file)
             return false;
         }
     }
+    // Every settings block was entered under the same "no identifier" key, and freeing the
+    // surplus ones took that entry out; enter the kept one again, so that the document still
+    // knows it and closes it with the others.
+    AddBlockToDatabase(ExpandedSettings);
     return true;
 }
 

@@ -87,6 +87,11 @@ TEST_F(DataDocumentTest, SurplusSettingsBlocksAreFreedInPlace)
     ASSERT_TRUE(doc->ExpandedSettings->DoCommit());
     EXPECT_EQ(int32At(bytes(), 264 + 8 + 12), 1005);
     EXPECT_EQ(bytes().size(), before.size());
+
+    // The document still holds it, and closing the document closes it.
+    EXPECT_EQ(doc->FindBlock("ExSt", doc->ExpandedSettings->ID()), doc->ExpandedSettings);
+    doc->Close();
+    EXPECT_TRUE(doc->ExpandedSettings->isClosed());
 }
 
 TEST_F(DataDocumentTest, UnknownBlocksAreReportedAndSkipped)
