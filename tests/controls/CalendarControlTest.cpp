@@ -1,3 +1,4 @@
+#include "CalendarPlacement.h"
 #include "ControlTest.h"
 
 #include "controls/KXCalendarControl.h"
@@ -26,16 +27,7 @@ protected:
     CalendarControlTest() : clock(Date(2024, 5, 15, 10, 30).TotalSeconds())
     {
         window.resize(240, 240);
-        cal = new KXCalendarControl(&window);
-        cal->setGeometry(20, 20, 182, 190);
-        cal->setBackgroundColor(kBackground);
-        cal->setTitleFont(QStringLiteral("SmallSystem"));
-        cal->setDayBarFont(QStringLiteral("SmallSystem"));
-        cal->setTextFont(QStringLiteral("SmallSystem"));
-        cal->setTitleVisible(true);
-        cal->setNavigationBarVisible(true);
-        cal->setDayBarVisible(true);
-        cal->open();
+        cal = placeCalendar(&window, QRect(20, 20, 182, 190));
         cal->ShowMonth(3, 2024);
         EXPECT_TRUE(showActive(window));
         image = shot(*cal);

@@ -1,7 +1,7 @@
 // Shows each control of the kit in one window, set up as the program's windows place them, to
 // be looked at (and screenshotted). Not a test: run it by hand. An argument in milliseconds
 // closes it after that long.
-#include "controls/KXCalendarControl.h"
+#include "CalendarPlacement.h"
 #include "controls/KXGraphics.h"
 #include "controls/KXToolbar.h"
 #include "controls/KXWhiteButton.h"
@@ -60,16 +60,7 @@ int main(int argc, char** argv)
 
     toolbar(&window, QRect(0, 0, 560, 60), 1, {"newtime", "print"});
 
-    auto* cal = new KXCalendarControl(&window);
-    cal->setGeometry(18, 85, 182, 190);
-    cal->setBackgroundColor(QColor(234, 234, 234));
-    cal->setTitleFont(QStringLiteral("SmallSystem"));
-    cal->setDayBarFont(QStringLiteral("SmallSystem"));
-    cal->setTextFont(QStringLiteral("SmallSystem"));
-    cal->setTitleVisible(true);
-    cal->setNavigationBarVisible(true);
-    cal->setDayBarVisible(true);
-    cal->open();
+    auto* cal = placeCalendar(&window, QRect(18, 85, 182, 190));
     cal->highlightRange(Date(2024, 5, 13), 5);
     cal->MarkDate(Date(2024, 5, 22), false);
 
