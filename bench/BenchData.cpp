@@ -4,6 +4,7 @@
 #include "platform/MemoryBlock.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
@@ -93,4 +94,16 @@ qint64 writeBenchDataFile(const QString& path, int entries, int jobs, int notes)
         return -1;
     }
     return out.size();
+}
+
+const BenchDataFile& benchDataFile()
+{
+    static QTemporaryDir dir;
+    static const BenchDataFile file = [] {
+        BenchDataFile f;
+        f.path = dir.path() + QStringLiteral("/Hourvane Data");
+        f.size = writeBenchDataFile(f.path);
+        return f;
+    }();
+    return file;
 }

@@ -7,3 +7,12 @@
 // until `notes` notes are written. Answers the file's size in bytes, or -1 on failure.
 qint64 writeBenchDataFile(const QString& path, int entries = 100000, int jobs = 50,
                           int notes = 10000);
+
+// The realistic data file above (100,000 entries, 50 jobs, 10,000 notes), written once per run
+// into a temporary folder that lives until the program ends.
+struct BenchDataFile
+{
+    QString path;
+    qint64 size = 0;
+};
+const BenchDataFile& benchDataFile();

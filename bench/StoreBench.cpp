@@ -2,7 +2,6 @@
 // the memory its records take, and one commit.
 #include "BenchData.h"
 #include "platform/BinaryStream.h"
-#include "platform/MessageBox.h"
 #include "store/HVNDocument.h"
 
 #include <QTemporaryDir>
@@ -11,28 +10,10 @@
 
 namespace {
 
-struct BigFile
-{
-    BigFile()
-    {
-        path = dir.path() + QStringLiteral("/Hourvane Data");
-        size = writeBenchDataFile(path);
-    }
-    QTemporaryDir dir;
-    QString path;
-    qint64 size = 0;
-};
-
-BigFile& bigFile()
-{
-    static BigFile file;
-    return file;
-}
-
 // The floor: read the whole file into memory and touch every byte.
 void BM_ReadAndSumBytes(benchmark::State& state)
 {
-    const FolderItem file(bigFile().path);
+    const FolderItem file(benchDataFile().path);
     for (auto _ : state) {
         auto stream = BinaryStream::Open(file, BinaryStream::Mode::Read);
         const QByteArray bytes = stream->ReadAll();
@@ -42,14 +23,14 @@ void BM_ReadAndSumBytes(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetBytesProcessed(state.iterations() * bigFile().size);
+    state.SetBytesProcessed(state.iterations() * benchDataFile().size);
 }
 BENCHMARK(BM_ReadAndSumBytes)->Unit(benchmark::kMillisecond);
 
 // Opening the data file: every block read into its record, the settings block checked.
 void BM_ParseDataFile(benchmark::State& state)
 {
-    const FolderItem file(bigFile().path);
+    const FolderItem file(benchDataFile().path);
     for (auto _ : state) {
         auto doc = std::make_shared<HVNDocument>();
         if (!doc->Open(file)) {
@@ -62,14 +43,14 @@ void BM_ParseDataFile(benchmark::State& state)
         doc.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * bigFile().size);
+    state.SetBytesProcessed(state.iterations() * benchDataFile().size);
 }
 BENCHMARK(BM_ParseDataFile)->Unit(benchmark::kMillisecond);
 
 // Opening the data file and listing all its jobs and notes, as the main window does first.
 void BM_OpenAndListDataFile(benchmark::State& state)
 {
-    const FolderItem file(bigFile().path);
+    const FolderItem file(benchDataFile().path);
     for (auto _ : state) {
         auto doc = std::make_shared<HVNDocument>();
         if (!doc->Open(file)) {
@@ -83,7 +64,7 @@ void BM_OpenAndListDataFile(benchmark::State& state)
         doc.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * bigFile().size);
+    state.SetBytesProcessed(state.iterations() * benchDataFile().size);
 }
 BENCHMARK(BM_OpenAndListDataFile)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +101,7 @@ BENCHMARK(BM_MemoryPerEntry)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMi
 void BM_CommitExistingBlock(benchmark::State& state)
 {
     auto doc = std::make_shared<HVNDocument>();
-    doc->Open(FolderItem(bigFile().path));
+    doc->Open(FolderItem(benchDataFile().path));
     HVNTimeCardPtr entry = doc->GetTimeCard(51000);
     for (auto _ : state) {
         if (!entry->DoCommit()) {
@@ -154,18 +135,3 @@ void BM_CommitNewBlock(benchmark::State& state)
 BENCHMARK(BM_CommitNewBlock)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Freed memory stays in the heap, so that every benchmark runs on a warm heap: otherwise
-    // a benchmark that frees its memory in one piece (an opened document) hands it back to the
-    // system and pays for faulting it in again on every iteration, while one that leaves holes
-    // behind does not, and the figures cannot be compared.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    MessageBox::setHandler([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,0 +1,20 @@
+// The main of every benchmark program: a warm heap and no message boxes.
+#include "platform/MessageBox.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+int main(int argc, char** argv)
+{
+    // Freed memory stays in the heap, so that every benchmark runs on a warm heap: otherwise
+    // a benchmark that frees its memory in one piece (an opened document) hands it back to the
+    // system and pays for faulting it in again on every iteration, while one that leaves holes
+    // behind does not, and the figures cannot be compared.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    MessageBox::setHandler([](const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
