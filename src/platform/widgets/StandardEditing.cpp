@@ -7,20 +7,16 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <functional>
-#include <optional>
+#include <vector>
 
 namespace {
 
-// What the focused text allows, and its commands, alike for every kind of text widget.
-struct TextEditing
+// One edit item as the focused text allows it, and what it does there.
+struct Command
 {
-    bool editable = false;
-    bool selected = false;
-    bool copyable = false; // selected, and not hidden text such as a password
-    bool undoAvailable = false;
-    bool canPaste = false;
-    bool hasText = false;
-    std::function<void()> undo, cut, copy, paste, clear, selectAll;
+    QString item;
+    bool allowed;
+    std::function<void()> run;
 };
 
 bool clipboardHasText()
@@ -29,108 +25,76 @@ bool clipboardHasText()
     return data && data->hasText();
 }
 
-TextEditing lineEditing(QLineEdit* e)
+std::vector<Command> lineCommands(QLineEdit* e)
 {
-    TextEditing t;
-    t.editable = !e->isReadOnly();
-    t.selected = e->hasSelectedText();
-    t.copyable = t.selected && e->echoMode() == QLineEdit::Normal;
-    t.undoAvailable = e->isUndoAvailable();
-    t.canPaste = clipboardHasText();
-    t.hasText = !e->text().isEmpty();
-    t.undo = [e] { e->undo(); };
-    t.cut = [e] { e->cut(); };
-    t.copy = [e] { e->copy(); };
-    t.paste = [e] { e->paste(); };
-    t.clear = [e] { e->del(); };
-    t.selectAll = [e] { e->selectAll(); };
-    return t;
+    const bool editable = !e->isReadOnly();
+    // Hidden text (a password) is not handed to the clipboard.
+    const bool copyable = e->hasSelectedText() && e->echoMode() == QLineEdit::Normal;
+    return {
+        {QStringLiteral("EditUndo"), editable && e->isUndoAvailable(), [e] { e->undo(); }},
+        {QStringLiteral("EditCut"), editable && copyable, [e] { e->cut(); }},
+        {QStringLiteral("EditCopy"), copyable, [e] { e->copy(); }},
+        {QStringLiteral("EditPaste"), editable && clipboardHasText(), [e] { e->paste(); }},
+        {QStringLiteral("EditClear"), editable && e->hasSelectedText(), [e] { e->del(); }},
+        {QStringLiteral("EditSelectAll"), !e->text().isEmpty(), [e] { e->selectAll(); }},
+    };
 }
 
 // QTextEdit and QPlainTextEdit offer the same editing under the same names.
-template<class TextArea> TextEditing areaEditing(TextArea* e)
+template<class TextArea> std::vector<Command> areaCommands(TextArea* e)
 {
-    TextEditing t;
-    t.editable = !e->isReadOnly();
-    t.selected = e->textCursor().hasSelection();
-    t.copyable = t.selected;
-    t.undoAvailable = e->document()->isUndoAvailable();
-    t.canPaste = e->canPaste();
-    t.hasText = !e->document()->isEmpty();
-    t.undo = [e] { e->undo(); };
-    t.cut = [e] { e->cut(); };
-    t.copy = [e] { e->copy(); };
-    t.paste = [e] { e->paste(); };
-    t.clear = [e] {
+    const bool editable = !e->isReadOnly();
+    const bool selected = e->textCursor().hasSelection();
+    const auto clear = [e] {
         QTextCursor cursor = e->textCursor();
         cursor.removeSelectedText();
         e->setTextCursor(cursor);
     };
-    t.selectAll = [e] { e->selectAll(); };
-    return t;
+    return {
+        {QStringLiteral("EditUndo"), editable && e->document()->isUndoAvailable(),
+         [e] { e->undo(); }},
+        {QStringLiteral("EditCut"), editable && selected, [e] { e->cut(); }},
+        {QStringLiteral("EditCopy"), selected, [e] { e->copy(); }},
+        {QStringLiteral("EditPaste"), editable && e->canPaste(), [e] { e->paste(); }},
+        {QStringLiteral("EditClear"), editable && selected, clear},
+        {QStringLiteral("EditSelectAll"), !e->document()->isEmpty(), [e] { e->selectAll(); }},
+    };
 }
 
-std::optional<TextEditing> editingOf(QWidget* focus)
+// The edit items of the focused widget; none when it holds no text.
+std::vector<Command> commandsOf(QWidget* focus)
 {
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        return lineEditing(line);
+        return lineCommands(line);
     }
     if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        return areaEditing(text);
+        return areaCommands(text);
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        return areaEditing(plain);
+        return areaCommands(plain);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
 void StandardEditing::EnableMenuItems(QWidget* focus, const MenuEnabler& enable)
 {
-    const std::optional<TextEditing> t = editingOf(focus);
-    if (!t) {
-        return;
+    for (const Command& c : commandsOf(focus)) {
+        enable(c.item, c.allowed);
     }
-    enable(QStringLiteral("EditUndo"), t->editable && t->undoAvailable);
-    enable(QStringLiteral("EditCut"), t->editable && t->copyable);
-    enable(QStringLiteral("EditCopy"), t->copyable);
-    enable(QStringLiteral("EditPaste"), t->editable && t->canPaste);
-    enable(QStringLiteral("EditClear"), t->editable && t->selected);
-    enable(QStringLiteral("EditSelectAll"), t->hasText);
 }
 
 bool StandardEditing::Carry(QWidget* focus, const QString& itemName)
 {
-    const std::optional<TextEditing> t = editingOf(focus);
-    if (!t) {
-        return false;
+    for (const Command& c : commandsOf(focus)) {
+        if (c.item == itemName) {
+            // Only what the text allows, whatever state the item was last given.
+            if (c.allowed) {
+                c.run();
+            }
+            return true;
+        }
     }
-    // Each command does only what the text allows, whatever the state the item was left in.
-    if (itemName == QLatin1String("EditUndo")) {
-        if (t->editable) {
-            t->undo();
-        }
-    } else if (itemName == QLatin1String("EditCut")) {
-        if (t->editable && t->copyable) {
-            t->cut();
-        }
-    } else if (itemName == QLatin1String("EditCopy")) {
-        if (t->copyable) {
-            t->copy();
-        }
-    } else if (itemName == QLatin1String("EditPaste")) {
-        if (t->editable) {
-            t->paste();
-        }
-    } else if (itemName == QLatin1String("EditClear")) {
-        if (t->editable && t->selected) {
-            t->clear();
-        }
-    } else if (itemName == QLatin1String("EditSelectAll")) {
-        t->selectAll();
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }
