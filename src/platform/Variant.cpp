@@ -12,6 +12,7 @@ template<class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A double as plain decimal digits: the shortest form that reads back as the same value,
 // never with an exponent, so that anything reading the number at the start of the text

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
+
+// A list box with columns (a QTreeWidget without branches) that paints its own selection and
+// alternating row stripes instead of the style's. The selected row is blue while the list has
+// the keyboard focus and grey while it does not. Stripes run on below the last row to the
+// bottom of the list.
+//
+// Events it adds for its owner: `CellBackgroundPaint` (the owner paints a cell's background
+// itself by answering true), `ContextualClick` (a right-button press; true consumes it, so the
+// row under the mouse is not selected), `MouseDown` (any other press; true consumes it) and
+// the signals `GotFocus`, `LostFocus` and `Open`. A right-button press that `ContextualClick`
+// does not consume goes on to `MouseDown`. Everything else is the tree widget's own:
+// selection, clicks, double clicks, header sorting and `customContextMenuRequested`.
+//
+// Positions handed to the owner are in the list's own coordinates (the header included).
+class NSListBox : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NSListBox(QWidget* parent = nullptr);
+
+    // The painter is clipped to the cell and its origin is the cell's top-left corner; `size`
+    // is the cell's. Answering true leaves the cell's background to the owner.
+    std::function<bool(QPainter& g, int64_t row, int64_t column, QSize size)> CellBackgroundPaint;
+    std::function<bool(int64_t x, int64_t y)> ContextualClick;
+    std::function<bool(int64_t x, int64_t y)> MouseDown;
+
+    // Opens the list: raises `Open`. The list opens once, here or at its first showing,
+    // whichever comes first.
+    void open();
+
+    // Whether the list has the keyboard focus, as far as its colours go.
+    bool HasFocus() const { return mHasFocus; }
+    // The first selected row, or -1.
+    int64_t ListIndex() const;
+
+    // Column widths as a comma-separated list: a number of pixels, or a share such as "1*"
+    // or "2*" of the width that the fixed columns leave. Columns beyond the list keep their
+    // width; the widths follow the list's width as it changes.
+    void setColumnWidths(const QString& widths);
+    QString ColumnWidths() const { return mColumnWidths; }
+    // The height of every row in pixels; 0 or less for the font's own.
+    void setDefaultRowHeight(int height);
+    int DefaultRowHeight() const { return mDefaultRowHeight; }
+
+    // The colours of the cell backgrounds.
+    static QColor SelectedFocusColour();
+    static QColor SelectedNoFocusColour();
+    static QColor OddRowColour();
+    static QColor EvenRowColour();
+
+    // Paints the background of one cell at `rect` (row beyond the last for the empty area):
+    // the owner's `CellBackgroundPaint` first, else the selection or stripe colour.
+    void paintCellBackground(QPainter& g, int64_t row, int64_t column, const QRect& rect);
+    // The height of a row (the default row height, or the font's).
+    int rowHeightInPixels() const;
+
+signals:
+    void GotFocus();
+    void LostFocus();
+    void Open();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Raises `ContextualClick` or `MouseDown` for a press; true when the owner consumed it.
+    bool pressTaken(QMouseEvent* event);
+    void focusChanged(bool hasFocus);
+    void applyColumnWidths();
+
+    bool mHasFocus = false;
+    bool mOpened = false;
+    bool rowSelected(int64_t row) const;
+
+    // A press that the owner consumed: its moves and release are not the list's.
+    bool mPressConsumed = false;
+    QString mColumnWidths;
+    int mDefaultRowHeight = 0;
+};
