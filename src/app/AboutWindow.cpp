@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/KXAboutBoxKit.h"
 #include "app/MainMenu.h"
+#include "platform/widgets/CanvasKit.h"
 #include "platform/widgets/WindowKit.h"
 
 #include <QCloseEvent>
@@ -36,14 +37,10 @@ AboutWindow::AboutWindow()
 void AboutWindow::CreateControls()
 {
     QWidget* content = centralWidget();
-    QFont system = content->font();
+    const QFont system = CanvasKit::Font(QStringLiteral("System"), 0);
+    const QFont small = CanvasKit::Font(QStringLiteral("SmallSystem"), 0);
     QFont bold = system;
     bold.setBold(true);
-    // The small system font: the same family two points smaller.
-    QFont small = system;
-    if (system.pointSizeF() > 2) {
-        small.setPointSizeF(system.pointSizeF() - 2);
-    }
 
     mStaticAppName = label(content, 20, 90, 245, 20, bold);
     mIconView = new QLabel(content);

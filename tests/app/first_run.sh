@@ -198,4 +198,15 @@ wait_exit "$bad"
 [ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
 [ "$(cat "$work/files/Notes")" = "not a data file at all" ] || fail "the file was changed"
 
+step "unreadable preferences: deleted, said so, the end with 0"
+printf 'not a block file' >"$preferences"
+"$exe" 2>>"$work/program.log" &
+prefs=$!
+pids+=("$prefs")
+answer_message "$prefs" # what is wrong with the file
+answer_message "$prefs" # the preferences file could not be read
+wait_exit "$prefs"
+[ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
+[ ! -e "$preferences" ] || fail "the preferences file was not deleted"
+
 echo "first run: ok"
