@@ -187,26 +187,26 @@ sleep 1
 [ "$(main_windows_of "$named" | wc -l)" -eq 2 ] || fail "the same file opened twice"
 quit_with_ctrl_q "$named"
 
+# Runs the program with the arguments given, answers its two messages (what is wrong with the
+# file, then why the run ends) and checks that it ends with 0 without opening a window.
+run_to_messages_and_end() {
+    "$exe" "$@" 2>>"$work/program.log" &
+    local pid=$!
+    pids+=("$pid")
+    answer_message "$pid"
+    answer_message "$pid"
+    wait_exit "$pid"
+    [ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
+}
+
 step "a file that is not a data file: its messages, then the end with 0"
 printf 'not a data file at all' >"$work/files/Notes"
-"$exe" "$work/files/Notes" 2>>"$work/program.log" &
-bad=$!
-pids+=("$bad")
-answer_message "$bad" # what is wrong with the file
-answer_message "$bad" # the data file could not be opened
-wait_exit "$bad"
-[ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
+run_to_messages_and_end "$work/files/Notes"
 [ "$(cat "$work/files/Notes")" = "not a data file at all" ] || fail "the file was changed"
 
 step "unreadable preferences: deleted, said so, the end with 0"
 printf 'not a block file' >"$preferences"
-"$exe" 2>>"$work/program.log" &
-prefs=$!
-pids+=("$prefs")
-answer_message "$prefs" # what is wrong with the file
-answer_message "$prefs" # the preferences file could not be read
-wait_exit "$prefs"
-[ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
+run_to_messages_and_end
 [ ! -e "$preferences" ] || fail "the preferences file was not deleted"
 
 echo "first run: ok"
