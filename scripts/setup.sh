@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     xvfb xauth libxcb-cursor0 libxkbcommon-x11-0 fontconfig fonts-dejavu-core
-    poppler-utils xdotool xdg-utils shared-mime-info
+    poppler-utils xdotool xdg-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -1,17 +1,9 @@
-#include "platform/widgets/DesktopServices.h"
+#include "app/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Hourvane"));
-    installDesktopServices();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Hourvane"));
-    window.resize(560, 650);
-    window.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    return Startup::Main(qapp);
 }

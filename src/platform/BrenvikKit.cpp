@@ -55,6 +55,18 @@ FolderItem BrenvikKit::PreferencesFolder()
     return portableChild(QStringLiteral("Preferences"), QStandardPaths::GenericConfigLocation);
 }
 
+FolderItem BrenvikKit::ResourcesFolder()
+{
+    const FolderItem installed = ApplicationFolder()
+                                     .Parent()
+                                     .Child(QStringLiteral("share"))
+                                     .Child(QStringLiteral("hourvane"));
+    if (installed.isFolder()) {
+        return installed;
+    }
+    return FolderItem(QStringLiteral(HOURVANE_SOURCE_RESOURCES));
+}
+
 FolderItem BrenvikKit::ApplicationFolder()
 {
     if (!applicationFolderOverride().isNull()) {

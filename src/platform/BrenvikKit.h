@@ -14,6 +14,11 @@ public:
     // The portable data folder in use, or a null item when there is none.
     static FolderItem PortableDataFolder();
 
+    // The folder of the program's pictures and help book: "share/hourvane" in the folder above
+    // the application's, where the program is installed; the source tree's "resources" folder
+    // when that does not exist (a program run from the build tree).
+    static FolderItem ResourcesFolder();
+
     // The folder in which the application lies. Tests put it elsewhere; a null item goes back
     // to the real one.
     static FolderItem ApplicationFolder();

@@ -96,3 +96,21 @@ TEST(BrenvikKit, PortableFolderRule)
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 }
+
+TEST(BrenvikKit, ResourcesFolderInstalledElseSourceTree)
+{
+    QTemporaryDir prefix;
+    QDir().mkpath(prefix.path() + "/bin");
+    BrenvikKit::setApplicationFolder(FolderItem(prefix.path() + "/bin"));
+
+    // Run from the build tree: the source tree's resources, which hold the pictures.
+    EXPECT_TRUE(BrenvikKit::ResourcesFolder().Child("HVNIconPic.png").Exists());
+    EXPECT_EQ(BrenvikKit::ResourcesFolder().Name(), "resources");
+
+    // Installed: share/hourvane beside bin.
+    QDir().mkpath(prefix.path() + "/share/hourvane");
+    EXPECT_EQ(BrenvikKit::ResourcesFolder().NativePath(),
+              FolderItem(prefix.path() + "/share/hourvane").NativePath());
+
+    BrenvikKit::setApplicationFolder(FolderItem());
+}

@@ -10,10 +10,21 @@
 #include <QMessageBox>
 #include <QUrl>
 
+void quitApplication(int exitCode)
+{
+    QApplication::closeAllWindows();
+    // Queued, so that a quit asked for before the event loop runs still ends the run as soon
+    // as the loop starts.
+    QMetaObject::invokeMethod(
+        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}
+
 void installDesktopServices()
 {
     MessageBox::setHandler([](const QString& text) {
         QMessageBox box(QApplication::activeWindow());
+        // A message shown while no other window is open must not end the run as it closes.
+        box.setAttribute(Qt::WA_QuitOnClose, false);
         box.setWindowTitle(QApplication::applicationName());
         box.setText(text);
         box.setStandardButtons(QMessageBox::Ok);
@@ -32,12 +43,7 @@ void installDesktopServices()
         }
         return false;
     });
-    // Queued, so that a quit asked for before the event loop runs still ends the run as soon
-    // as the loop starts.
-    Quit::Service::set([](int code) {
-        QMetaObject::invokeMethod(
-            qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
-    });
+    Quit::Service::set(quitApplication);
     OpenURL::Service::set([](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     FileDialogs::setSaveHandler([](const FileDialogs::SaveRequest& r) -> std::optional<FolderItem> {
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder.NativePath());

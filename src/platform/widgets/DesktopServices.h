@@ -4,3 +4,7 @@
 // the keyboard state, quitting, web pages and file dialogs. Called once at start-up, after the
 // application object exists.
 void installDesktopServices();
+
+// The desktop's quit: closes every window (each saves what it keeps as it closes), then leaves
+// the event loop with the exit code once control returns to it. Installed behind Quit.
+void quitApplication(int exitCode);

@@ -1,0 +1,5 @@
+#include "app/DocumentWindow.h"
+
+DocumentWindow::DocumentWindow(QWidget* parent) : QMainWindow(parent)
+{
+}

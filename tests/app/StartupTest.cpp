@@ -1,0 +1,326 @@
+#include "AppTest.h"
+#include "app/AboutWindow.h"
+#include "app/KXAboutBoxKit.h"
+#include "platform/widgets/DesktopServices.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+
+const QString kRunning = "A copy of Hourvane is already running.";
+const QString kNoDataFile = "Can't find or create data file.";
+const QString kCannotOpen = "The data file could not be opened.";
+const QString kBadPreferences = "The preferences file could not be read.  It has been deleted "
+                                "and a new one will be created in it's place on next launch.";
+
+// A data file as a new one stands after its first opening: header and settings block.
+QByteArray openedDataFile()
+{
+    return testfile::header() + testfile::block("ExSt", testfile::zeros(512));
+}
+
+TEST_F(AppTest, VersionDataAndMenuBar)
+{
+    EXPECT_EQ(App::instance(), app.get());
+    EXPECT_EQ(app->MajorVersion, 1);
+    EXPECT_EQ(app->MinorVersion, 8);
+    EXPECT_EQ(app->BugVersion, 2);
+    EXPECT_EQ(app->StageCode, 3);
+    EXPECT_EQ(app->NonReleaseVersion, 5);
+    EXPECT_EQ(app->ShortVersion, "1.8.2");
+    EXPECT_EQ(app->LongVersion, "Hourvane time cards");
+    EXPECT_EQ(app->PackageInfo, app->ShortVersion + " " + app->LongVersion);
+    EXPECT_EQ(app->menuBar(), MainMenu::instance());
+}
+
+TEST_F(AppTest, FirstRunCreatesTheDataFileAndPreferencesAndShowsTheMainWindow)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    app->RaiseStartupEvents({});
+
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+    const QByteArray data = testfile::read(dataFile());
+    ASSERT_EQ(data.size(), 784);
+    EXPECT_EQ(testfile::typeAt(data, 0), "Hrvn");
+    EXPECT_EQ(testfile::int32At(data, 8), 130);     // format version
+    EXPECT_EQ(testfile::int32At(data, 8 + 5), 1);   // week view
+    EXPECT_EQ(testfile::typeAt(data, 264), "ExSt"); // settings block
+    const QByteArray preferences = testfile::read(preferencesFile());
+    ASSERT_EQ(preferences.size(), 1296);
+    EXPECT_EQ(preferences.at(272), 1); // the preference, read once and so written
+
+    const QList<MainWindow*> windows = mainWindows();
+    ASSERT_EQ(windows.size(), 1);
+    MainWindow* window = windows[0];
+    EXPECT_EQ(window->windowTitle(), "Hourvane");
+    EXPECT_EQ(window->centralWidget()->size(), QSize(560, 650));
+    EXPECT_EQ(window->menuBar()->actions().size(), 3);
+    EXPECT_TRUE(window->documentFile.sameFileAs(FolderItem(dataFile())));
+    ASSERT_TRUE(window->document());
+    EXPECT_TRUE(window->document()->getFile().sameFileAs(FolderItem(dataFile())));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(AppTest, PortableFolderBesideTheApplicationHoldsBothFiles)
+{
+    const QString portable = appFolder() + "/devuser";
+    QDir().mkpath(portable);
+    app->RaiseStartupEvents({});
+
+    EXPECT_EQ(QFileInfo(portable + "/Documents/Hourvane Data").size(), 784);
+    EXPECT_EQ(QFileInfo(portable + "/Preferences/Hourvane Preferences").size(), 1296);
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    EXPECT_FALSE(QFileInfo::exists(preferencesFile()));
+    EXPECT_EQ(mainWindows().size(), 1);
+}
+
+// The second copy stops before it opens the preferences: even preferences that it could not
+// read stay as the running copy has them.
+TEST_F(AppTest, SecondCopyQuitsWithoutTouchingThePreferences)
+{
+    const auto otherCopy = lockAsAnotherCopy();
+    QDir().mkpath(home() + "/.config");
+    const QByteArray unreadable("not a block file");
+    testfile::write(preferencesFile(), unreadable);
+
+    app->RaiseStartupEvents({});
+
+    EXPECT_EQ(messages.texts, QStringList({kRunning}));
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_TRUE(app->isQuitting());
+    EXPECT_EQ(testfile::read(preferencesFile()), unreadable);
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    EXPECT_TRUE(mainWindows().isEmpty());
+
+    // Nothing the ending run is asked afterwards opens a window or says more.
+    app->Event_NewDocument();
+    app->Event_OpenDocument(FolderItem(dataFile()));
+    app->Event_HandleAppleEvent("aevt", "rapp");
+    EXPECT_TRUE(mainWindows().isEmpty());
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(AppTest, OnlyTheFirstSingleInstanceTestCanFindAnotherCopy)
+{
+    {
+        const auto otherCopy = lockAsAnotherCopy();
+        EXPECT_TRUE(app->isAppAlreadyRunning());
+        EXPECT_FALSE(app->isAppAlreadyRunning());
+    }
+    // The copy that got the lock keeps it: a later copy finds it running.
+    App second;
+    EXPECT_FALSE(second.isAppAlreadyRunning());
+    App third;
+    EXPECT_TRUE(third.isAppAlreadyRunning());
+}
+
+TEST_F(AppTest, UnreadablePreferencesEndTheRunBeforeAnyDataFile)
+{
+    QDir().mkpath(home() + "/.config");
+    testfile::write(preferencesFile(), "not a block file");
+
+    app->RaiseStartupEvents({path("a.hvndb")});
+
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_EQ(messages.texts.last(), kBadPreferences);
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_FALSE(QFileInfo::exists(preferencesFile()));
+    EXPECT_FALSE(QFileInfo::exists(path("a.hvndb")));
+    EXPECT_TRUE(mainWindows().isEmpty());
+}
+
+// Each case is a run started with a good data file, the bad one, and another good one: the
+// first opens, the bad one ends the run, the last is not opened.
+TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QStringList messages;
+    } cases[] = {
+        {"another block type first",
+         testfile::block("Xxxx", testfile::zeros(256)),
+         {"Not a valid file.", kCannotOpen}},
+        {"header too small",
+         testfile::block("Hrvn", testfile::zeros(8)),
+         {"Not a valid file.  Header too small.", kCannotOpen}},
+        {"another format version", testfile::header(120), {kCannotOpen}},
+        {"empty file", QByteArray(), {"Not a valid file.  Header too small.", kCannotOpen}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAllWindows();
+        app.reset();
+        UserDefaults::ResetForNewRun();
+        app = Startup::NewAppInstance();
+        messages.texts.clear();
+        quitRequests = 0;
+        testfile::write(path("good"), openedDataFile());
+        testfile::write(path("bad"), c.bytes);
+        QFile::remove(path("after"));
+
+        app->RaiseStartupEvents({path("good"), path("bad"), path("after")});
+
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(quitRequests, 1);
+        EXPECT_EQ(mainWindows().size(), 1);
+        EXPECT_EQ(testfile::read(path("bad")), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(path("after")));
+    }
+}
+
+TEST_F(AppTest, NoDataFileOrOneThatCannotBeCreatedEndsTheRun)
+{
+    testfile::write(path("plain"), "a file, not a folder");
+    const struct
+    {
+        const char* what;
+        FolderItem file;
+    } cases[] = {
+        {"no file", FolderItem()},
+        {"its folder cannot be made", FolderItem(path("plain/Hourvane Data"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        app = Startup::NewAppInstance();
+        messages.texts.clear();
+        quitRequests = 0;
+
+        app->Event_OpenDocument(c.file);
+
+        ASSERT_FALSE(messages.texts.isEmpty());
+        EXPECT_EQ(messages.texts.last(), kNoDataFile);
+        EXPECT_EQ(quitRequests, 1);
+        EXPECT_TRUE(mainWindows().isEmpty());
+    }
+}
+
+TEST_F(AppTest, EachDataFileOpensOnceInAWindowOfItsOwn)
+{
+    app->Event_Open();
+    QDir().mkpath(path("files"));
+    const QString a = path("files/Work.hvndb");
+    const QString b = path("files/Home.hvndb");
+
+    app->Event_OpenDocument(FolderItem(a)); // created, then opened
+    EXPECT_EQ(QFileInfo(a).size(), 784);
+    ASSERT_EQ(mainWindows().size(), 1);
+    MainWindow* first = mainWindows()[0];
+
+    app->Event_OpenDocument(FolderItem(b));
+    ASSERT_EQ(mainWindows().size(), 2);
+    MainWindow* second = mainWindows().at(mainWindows().at(0) == first ? 1 : 0);
+    EXPECT_TRUE(second->documentFile.sameFileAs(FolderItem(b)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+
+    // The same file again, also by another spelling of its path or through a link: its window
+    // comes to the front; no second window or document.
+    QFile::link(a, path("link.hvndb"));
+    for (const QString& same : {a, path("files/../files/Work.hvndb"), path("link.hvndb")}) {
+        SCOPED_TRACE(same.toStdString());
+        const HVNDocumentPtr document = first->document();
+        app->Event_OpenDocument(FolderItem(same));
+        EXPECT_EQ(mainWindows().size(), 2);
+        EXPECT_EQ(first->document(), document);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(first));
+    }
+
+    // A name that differs only in letter case is another file.
+    app->Event_OpenDocument(FolderItem(path("files/work.hvndb")));
+    EXPECT_EQ(mainWindows().size(), 3);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(AppTest, CheckForOpenFileSkipsClosedWindows)
+{
+    app->Event_Open();
+    app->Event_OpenDocument(FolderItem(dataFile()));
+    ASSERT_EQ(mainWindows().size(), 1);
+    EXPECT_TRUE(app->CheckForOpenFile(FolderItem(dataFile())));
+    EXPECT_FALSE(app->CheckForOpenFile(FolderItem(path("other"))));
+
+    QPointer<MainWindow> window = mainWindows()[0];
+    window->close(); // deleted later
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(app->CheckForOpenFile(FolderItem(dataFile())));
+    app->Event_OpenDocument(FolderItem(dataFile()));
+    EXPECT_EQ(mainWindows().size(), 1);
+}
+
+TEST_F(AppTest, ReopenEventOpensTheDataFileOnlyWhileNoWindowIsOpen)
+{
+    const struct
+    {
+        const char* eventClass;
+        const char* eventID;
+        const char* openWindow; // "", "main" or "about"
+        int mainWindowsAfter;
+    } cases[] = {
+        {"aevt", "rapp", "", 1}, {"aevt", "rapp", "main", 1}, {"aevt", "rapp", "about", 0},
+        {"aevt", "odoc", "", 0}, {"misc", "rapp", "", 0},     {"AEVT", "RAPP", "", 0},
+    };
+    app->Event_Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QString("%1 %2 with %3").arg(c.eventClass, c.eventID, c.openWindow).toStdString());
+        closeAllWindows();
+        ASSERT_EQ(App::WindowCount(), 0);
+        if (QString(c.openWindow) == "main") {
+            app->Event_NewDocument();
+        } else if (QString(c.openWindow) == "about") {
+            app->AppleAbout_Action();
+        }
+        EXPECT_FALSE(app->Event_HandleAppleEvent(c.eventClass, c.eventID));
+        EXPECT_EQ(mainWindows().size(), c.mainWindowsAfter);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(AppTest, ClosingTheMainWindowClosesItsDocument)
+{
+    app->RaiseStartupEvents({});
+    ASSERT_EQ(mainWindows().size(), 1);
+    QPointer<MainWindow> window = mainWindows()[0];
+    const HVNDocumentPtr document = window->document();
+    ASSERT_TRUE(document->Header);
+
+    window->close();
+    EXPECT_FALSE(document->Header); // closed
+    EXPECT_FALSE(window->document());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(testfile::read(dataFile()).size(), 784);
+}
+
+// Quitting closes every window first, so each main window closes its document as it closes.
+TEST_F(AppTest, QuitClosesEveryWindowFirst)
+{
+    app->RaiseStartupEvents({path("one"), path("two")});
+    app->AppleAbout_Action();
+    QList<HVNDocumentPtr> documents;
+    for (MainWindow* w : mainWindows()) {
+        documents << w->document();
+    }
+    ASSERT_EQ(documents.size(), 2);
+
+    quitApplication(0);
+    // Leave the event loop's exit unsent: this test runs no loop of its own.
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+
+    EXPECT_EQ(App::WindowCount(), 0);
+    EXPECT_EQ(KXAboutBoxKit::KXAboutBoxWindow(), nullptr);
+    for (const HVNDocumentPtr& d : documents) {
+        EXPECT_FALSE(d->Header);
+    }
+}
+
+} // namespace
