@@ -33,9 +33,35 @@ public:
                               selected && mList->HasFocus() ? Qt::white : Qt::black);
         const QWidget* widget = cell.widget;
         QStyle* style = widget ? widget->style() : nullptr;
-        if (style) {
-            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (!style) {
+            return;
         }
+        const int offset = mList->ColumnAlignmentOffset(index.column());
+        const Qt::Alignment vertical = cell.displayAlignment & Qt::AlignVertical_Mask;
+        switch (mList->ColumnAlignment(index.column())) {
+        case NSListBox::Alignment::Default:
+            break;
+        case NSListBox::Alignment::Left:
+            cell.displayAlignment = Qt::AlignLeft | vertical;
+            cell.rect.translate(offset, 0);
+            break;
+        case NSListBox::Alignment::Center:
+            cell.displayAlignment = Qt::AlignHCenter | vertical;
+            cell.rect.translate(offset, 0);
+            break;
+        case NSListBox::Alignment::Right:
+            cell.displayAlignment = Qt::AlignRight | vertical;
+            cell.rect.translate(offset, 0);
+            break;
+        case NSListBox::Alignment::Decimal: {
+            const QString text = cell.text;
+            cell.text.clear();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+            paintOnDecimalPoint(*painter, cell, text, offset);
+            return;
+        }
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -46,6 +72,25 @@ public:
     }
 
 private:
+    // Writes the text so that its decimal point (or its end, without one) stands `offset`
+    // pixels from the cell's right edge.
+    static void paintOnDecimalPoint(QPainter& painter, const QStyleOptionViewItem& cell,
+                                    const QString& text, int offset)
+    {
+        const QFontMetrics metrics(cell.font);
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const int anchor = cell.rect.left() + cell.rect.width() + offset;
+        const int left = anchor - metrics.horizontalAdvance(point < 0 ? text : text.left(point));
+        painter.save();
+        painter.setClipRect(cell.rect, Qt::IntersectClip);
+        painter.setFont(cell.font);
+        painter.setPen(cell.palette.color(QPalette::Text));
+        const QRect box(left, cell.rect.top(), metrics.horizontalAdvance(text) + 1,
+                        cell.rect.height());
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter.restore();
+    }
+
     NSListBox* mList;
 };
 
@@ -135,6 +180,50 @@ void NSListBox::setDefaultRowHeight(int height)
     mDefaultRowHeight = height;
     scheduleDelayedItemsLayout();
     viewport()->update();
+}
+
+NSListBox::ColumnPlacement* NSListBox::placementFor(int column)
+{
+    if (column < 0) {
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(column) >= mColumnPlacement.size()) {
+        mColumnPlacement.resize(static_cast<std::size_t>(column) + 1);
+    }
+    viewport()->update();
+    return &mColumnPlacement[static_cast<std::size_t>(column)];
+}
+
+NSListBox::ColumnPlacement NSListBox::placementOf(int column) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= mColumnPlacement.size()) {
+        return {};
+    }
+    return mColumnPlacement[static_cast<std::size_t>(column)];
+}
+
+void NSListBox::setColumnAlignment(int column, Alignment alignment)
+{
+    if (ColumnPlacement* placement = placementFor(column)) {
+        placement->alignment = alignment;
+    }
+}
+
+NSListBox::Alignment NSListBox::ColumnAlignment(int column) const
+{
+    return placementOf(column).alignment;
+}
+
+void NSListBox::setColumnAlignmentOffset(int column, int pixels)
+{
+    if (ColumnPlacement* placement = placementFor(column)) {
+        placement->offset = pixels;
+    }
+}
+
+int NSListBox::ColumnAlignmentOffset(int column) const
+{
+    return placementOf(column).offset;
 }
 
 int NSListBox::rowHeightInPixels() const

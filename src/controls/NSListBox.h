@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // A list box with columns (a QTreeWidget without branches) that paints its own selection and
 // alternating row stripes instead of the style's. The selected row is blue while the list has
@@ -49,6 +50,17 @@ public:
     void setDefaultRowHeight(int height);
     int DefaultRowHeight() const { return mDefaultRowHeight; }
 
+    // How a column places its texts. `Default` leaves each cell's own alignment; `Decimal`
+    // puts the decimal point of every text (or the end of a text without one) at one place,
+    // the column's right edge moved by the column's alignment offset, so that numbers line up
+    // on their points. For the other alignments the offset moves the text sideways (negative
+    // to the left).
+    enum class Alignment { Default, Left, Center, Right, Decimal };
+    void setColumnAlignment(int column, Alignment alignment);
+    Alignment ColumnAlignment(int column) const;
+    void setColumnAlignmentOffset(int column, int pixels);
+    int ColumnAlignmentOffset(int column) const;
+
     // The colours of the cell backgrounds.
     static QColor SelectedFocusColour();
     static QColor SelectedNoFocusColour();
@@ -91,4 +103,14 @@ private:
     bool mPressConsumed = false;
     QString mColumnWidths;
     int mDefaultRowHeight = 0;
+    struct ColumnPlacement
+    {
+        Alignment alignment = Alignment::Default;
+        int offset = 0;
+    };
+    // The placement of a column, made when missing (nil for a negative column), and a
+    // column's placement or the default one.
+    ColumnPlacement* placementFor(int column);
+    ColumnPlacement placementOf(int column) const;
+    std::vector<ColumnPlacement> mColumnPlacement;
 };

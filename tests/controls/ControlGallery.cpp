@@ -2,15 +2,22 @@
 // be looked at (and screenshotted). Not a test: run it by hand. An argument in milliseconds
 // closes it after that long.
 #include "CalendarPlacement.h"
+#include "controls/HVNJobBevelButtonMenu.h"
+#include "controls/HVNTimeCardListBox.h"
+#include "controls/JobPopupMenu.h"
 #include "controls/KXGraphics.h"
 #include "controls/KXToolbar.h"
 #include "controls/KXWhiteButton.h"
-#include "controls/NSListBox.h"
+#include "controls/SearchableMenu.h"
+#include "store/HVNDocument.h"
+#include "support/KeepAllList.h"
 
 #include <QApplication>
-#include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,29 +88,68 @@ int main(int argc, char** argv)
     off->open();
     off->Enabled(false);
 
-    auto* list = new NSListBox(&window);
-    list->setGeometry(-1, 298, 562, 324);
-    list->setColumnCount(6);
-    list->setHeaderLabels({QStringLiteral("Job"), QStringLiteral("Date"), QStringLiteral("Begin"),
-                           QStringLiteral("End"), QStringLiteral("Hours"), QStringLiteral("Pay")});
-    list->setColumnWidths(QStringLiteral("1*,75,75,75,75,75"));
-    list->setDefaultRowHeight(20);
-    list->header()->setSectionsMovable(false);
-    const char* const rows[][6] = {
-        {"Garden", "5/13/24", "8:00 AM", "12:30 PM", "4.50", "$67.50"},
-        {"Kitchen", "5/14/24", "9:15 AM", "5:00 PM", "7.75", "$116.25"},
-        {"Roof", "5/15/24", "7:00 AM", "11:00 AM", "4.00", "$80.00"},
-        {"<Unknown>", "5/16/24", "1:00 PM", "3:30 PM", "2.50", "$0.00"},
-        {"Fence", "5/17/24", "8:30 AM", "4:30 PM", "8.00", "$120.00"},
-    };
-    for (const auto& row : rows) {
-        QStringList texts;
-        for (const char* text : row) {
-            texts << QLatin1String(text);
-        }
-        list->addTopLevelItem(new QTreeWidgetItem(texts));
+    // A data file in a temporary folder with five jobs, one disabled, and a dozen entries of
+    // May 2024, one of a job the file does not hold. The entries are not stored: the list needs
+    // only the objects and their document's jobs.
+    QTemporaryDir folder;
+    auto doc = std::make_shared<HVNDocument>();
+    const FolderItem file(folder.path() + QStringLiteral("/Hourvane Data"));
+    if (!doc->Create(file) || !doc->Open(file)) {
+        return 1;
     }
-    list->setCurrentItem(list->topLevelItem(1));
+    std::vector<HVNJobPtr> jobs;
+    for (const char* label : {"Garden", "Kitchen", "Old Barn", "Roof", "Fence"}) {
+        auto job = doc->NewJob();
+        job->Label = QString::fromUtf8(label);
+        job->Disabled = job->Label == QLatin1String("Old Barn");
+        job->DoCommit();
+        jobs.push_back(job);
+    }
+    const struct
+    {
+        int job; // index into jobs; -1 for a job the file does not hold
+        int day, beginHour, beginMinute, endHour, endMinute;
+        double rate, bonus;
+    } entries[] = {
+        {0, 13, 8, 0, 12, 30, 15, 0},  {1, 14, 9, 15, 17, 0, 15, 0},  {3, 15, 7, 0, 11, 0, 20, 0},
+        {-1, 16, 13, 0, 15, 30, 0, 0}, {4, 17, 8, 30, 16, 30, 15, 0}, {0, 20, 8, 0, 8, 0, 0, 25},
+        {1, 21, 10, 0, 12, 45, 18, 0}, {3, 21, 13, 0, 9, 45, 0, -3},  {4, 22, 7, 45, 15, 15, 16, 0},
+        {0, 23, 12, 0, 16, 0, 15, 0},  {2, 24, 8, 0, 10, 0, 12, 0},   {1, 27, 9, 0, 18, 0, 17.5, 0},
+    };
+    std::vector<HVNTimeCardPtr> cards;
+    for (const auto& e : entries) {
+        auto card = doc->NewTimeCard();
+        card->Job = e.job < 0 ? 4711 : jobs[static_cast<std::size_t>(e.job)]->ID();
+        card->StartTime = Date(2024, 5, e.day, e.beginHour, e.beginMinute);
+        card->EndTime = Date(2024, 5, e.day, e.endHour, e.endMinute);
+        card->Rate = e.rate;
+        card->Bonus = e.bonus;
+        cards.push_back(card);
+    }
+    std::reverse(cards.begin(), cards.end());
+
+    auto* list = new HVNTimeCardListBox(&window);
+    list->setGeometry(-1, 298, 562, 324);
+    list->initWithTimeList(KeepAllList::of(cards));
+    list->SelectRecord(cards[10]->ID());
+
+    // The job filter as on the main window's toolbar, the overtime menu and the job button of
+    // the time-entry editor.
+    auto* jobMenu = new JobPopupMenu(&window);
+    jobMenu->setGeometry(410, 85, 140, 26);
+    jobMenu->RefreshList(*doc->GetJobList());
+    auto* overtime = new SearchableMenu(&window);
+    overtime->setGeometry(410, 120, 140, 26);
+    overtime->addItems({QStringLiteral("1.5"), QStringLiteral("2.0"), QStringLiteral("3.0")});
+    overtime->SelectBySearch(QStringLiteral("2.0"));
+    auto* jobButton = new HVNJobBevelButtonMenu(&window);
+    jobButton->setGeometry(410, 155, 24, 22);
+    for (const HVNJobPtr& job : jobs) {
+        if (!job->Disabled) {
+            jobButton->AddRow(job->Label);
+        }
+    }
+    jobButton->SelectBySearch(QStringLiteral("roof"));
 
     window.show();
     window.activateWindow();
@@ -112,5 +158,7 @@ int main(int argc, char** argv)
     if (argc > 1) {
         QTimer::singleShot(QString::fromLocal8Bit(argv[1]).toInt(), &app, &QApplication::quit);
     }
-    return app.exec();
+    const int result = app.exec();
+    doc->Close();
+    return result;
 }

@@ -175,6 +175,42 @@ TEST_F(ListBoxTest, ColumnWidthsShareWhatTheFixedColumnsLeave)
     }
 }
 
+TEST_F(ListBoxTest, DecimalColumnLinesUpTheDecimalPoints)
+{
+    const QStringList values = {"7.50", "117.50", "zero", "(2.25)"};
+    for (int row = 0; row < 4; ++row) {
+        list->topLevelItem(row)->setText(1, values[row]);
+    }
+    list->setColumnAlignmentOffset(1, -40);
+    list->setColumnAlignment(1, NSListBox::Alignment::Decimal);
+    const QImage image = shot(*list->viewport());
+    const int left = list->header()->sectionViewportPosition(1);
+    const int anchor = left + list->header()->sectionSize(1) - 40;
+
+    // The first and last columns of dark (text) pixels in a row of column 1.
+    auto inked = [&](int row) {
+        int first = -1, last = -1;
+        for (int x = left; x < left + list->header()->sectionSize(1); ++x) {
+            for (int y = 20 * row; y < 20 * row + 20; ++y) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    const QFontMetrics metrics(list->font());
+    const auto seven = inked(0), big = inked(1), zero = inked(2), negative = inked(3);
+    EXPECT_EQ(seven.second, big.second) << "the same decimals end at the same place";
+    EXPECT_LT(big.first, seven.first);
+    EXPECT_NEAR(seven.second, anchor + metrics.horizontalAdvance(".50"), 2);
+    EXPECT_NEAR(zero.second, anchor, 2) << "a text without a point ends at the point";
+    EXPECT_NEAR(negative.second, anchor + metrics.horizontalAdvance(".25)"), 2);
+    EXPECT_EQ(list->ColumnAlignment(0), NSListBox::Alignment::Default);
+}
+
 TEST(ListBoxOpenTest, OpensOnce)
 {
     NSListBox list;

@@ -3,6 +3,7 @@
 #include "model/HVNJobMatchList.h"
 #include "model/HVNTimeDateMatchList.h"
 #include "support/DataFileTest.h"
+#include "support/KeepAllList.h"
 
 #include <functional>
 #include <limits>
@@ -23,13 +24,6 @@ public:
     mutable QStringList asked;
 };
 
-// A list that keeps whatever it is offered.
-class KeepAll : public HVNTimeList
-{
-protected:
-    bool DoesMatch(const HVNTimeCard&) override { return true; }
-};
-
 // A data file with three jobs: A (1000), B (1001) and C (1002), C disabled.
 class TimeListTest : public DataFileTest
 {
@@ -44,11 +38,7 @@ protected:
 
     HVNJobPtr job(const QString& label, bool disabled = false)
     {
-        auto j = doc->NewJob();
-        j->Label = label;
-        j->Disabled = disabled;
-        EXPECT_TRUE(j->DoCommit());
-        return j;
+        return storedJob(*doc, label, disabled);
     }
 
     // A committed entry of `job`, starting and ending at the given moments.
@@ -324,7 +314,7 @@ TEST_F(TimeListTest, OnlyTimeEntriesAreOfferedAndMatchesLeavesTheListAlone)
     table.blocks.setValue(3, timer);
     table.blocks.setValue(4, doc->NewNote());
 
-    KeepAll keepAll;
+    KeepAllList keepAll;
     keepAll.initWithDictionaryList(table);
     ASSERT_EQ(keepAll.Count(), 2);
     EXPECT_EQ(keepAll.Item(0), kept);

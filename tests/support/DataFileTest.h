@@ -51,6 +51,16 @@ protected:
 
     QByteArray bytes() const { return testfile::read(path()); }
 
+    // A job of the document with this label, stored.
+    static HVNJobPtr storedJob(HVNDocument& document, const QString& label, bool disabled = false)
+    {
+        auto job = document.NewJob();
+        job->Label = label;
+        job->Disabled = disabled;
+        EXPECT_TRUE(job->DoCommit());
+        return job;
+    }
+
     QTemporaryDir dir;
     MessageCapture messages;
     ScopedClock clock{now()};
