@@ -24,6 +24,7 @@ TEST_F(MainWindowTest, EveryControlSitsWhereTheLayoutPutsIt)
     EXPECT_EQ(content->size(), QSize(560, 650));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
+    const QWidget* toolbar = window->MainToolbar();
     const PagePanel* selector = window->SelectorPanel();
     const struct
     {
@@ -34,76 +35,12 @@ TEST_F(MainWindowTest, EveryControlSitsWhereTheLayoutPutsIt)
         QString text;
     } controls[] = {
         {"MainToolbar", window->MainToolbar(), {0, 0, 560, 60}, content, ""},
-        {"JobMenu", window->JobMenu(), {380, 13, 160, 20}, window->MainToolbar(), ""},
-        {"StaticJobMenu",
-         window->StaticJobMenu(),
-         {380, 41, 160, 16},
-         window->MainToolbar(),
-         "Show"},
-        {"ViewByMenu", window->ViewByMenu(), {270, 13, 98, 20}, window->MainToolbar(), ""},
-        {"StaticText2", window->StaticText2(), {270, 41, 98, 16}, window->MainToolbar(), "View by"},
+        {"JobMenu", window->JobMenu(), {380, 13, 160, 20}, toolbar, ""},
+        {"StaticJobMenu", window->StaticJobMenu(), {380, 41, 160, 16}, toolbar, "Show"},
+        {"ViewByMenu", window->ViewByMenu(), {270, 13, 98, 20}, toolbar, ""},
+        {"StaticText2", window->StaticText2(), {270, 41, 98, 16}, toolbar, "View by"},
         {"SelectorPanel", selector, {0, 63, 200, 231}, content, ""},
         {"CalendarView", window->CalendarView(), {18, 85, 182, 190}, selector->Page(1), ""},
-        {"MonthSelectorBtn(1)",
-         window->MonthSelectorBtn(1),
-         {25, 119, 50, 22},
-         selector->Page(2),
-         "Jan"},
-        {"MonthSelectorBtn(2)",
-         window->MonthSelectorBtn(2),
-         {74, 119, 52, 22},
-         selector->Page(2),
-         "Feb"},
-        {"MonthSelectorBtn(3)",
-         window->MonthSelectorBtn(3),
-         {125, 119, 50, 22},
-         selector->Page(2),
-         "Mar"},
-        {"MonthSelectorBtn(4)",
-         window->MonthSelectorBtn(4),
-         {25, 140, 50, 22},
-         selector->Page(2),
-         "Apr"},
-        {"MonthSelectorBtn(5)",
-         window->MonthSelectorBtn(5),
-         {74, 140, 52, 22},
-         selector->Page(2),
-         "May"},
-        {"MonthSelectorBtn(6)",
-         window->MonthSelectorBtn(6),
-         {125, 140, 50, 22},
-         selector->Page(2),
-         "June"},
-        {"MonthSelectorBtn(7)",
-         window->MonthSelectorBtn(7),
-         {25, 161, 50, 22},
-         selector->Page(2),
-         "July"},
-        {"MonthSelectorBtn(8)",
-         window->MonthSelectorBtn(8),
-         {74, 161, 52, 22},
-         selector->Page(2),
-         "Aug"},
-        {"MonthSelectorBtn(9)",
-         window->MonthSelectorBtn(9),
-         {125, 161, 50, 22},
-         selector->Page(2),
-         "Sept"},
-        {"MonthSelectorBtn(10)",
-         window->MonthSelectorBtn(10),
-         {25, 182, 50, 22},
-         selector->Page(2),
-         "Oct"},
-        {"MonthSelectorBtn(11)",
-         window->MonthSelectorBtn(11),
-         {74, 182, 52, 22},
-         selector->Page(2),
-         "Nov"},
-        {"MonthSelectorBtn(12)",
-         window->MonthSelectorBtn(12),
-         {125, 182, 50, 22},
-         selector->Page(2),
-         "Dec"},
         {"MonthYearStatic", window->MonthYearStatic(), {87, 85, 46, 20}, selector->Page(2), ""},
         {"LittleArrows1", window->LittleArrows1(), {137, 85, 13, 23}, selector->Page(2), ""},
         {"StaticText1", window->StaticText1(), {25, 85, 50, 20}, selector->Page(2), "Year:"},
@@ -141,6 +78,28 @@ TEST_F(MainWindowTest, EveryControlSitsWhereTheLayoutPutsIt)
                   c.control == window->JobMenu() || c.control == window->ViewByMenu() ||
                       c.control == window->TimeList() || c.control == window->TimerBtn() ||
                       c.control == window->CancelTimerBtn());
+    }
+    // The month buttons: twelve, indexed 1 to 12, neighbours overlapping by one pixel.
+    const struct
+    {
+        const char* caption;
+        QRect where;
+    } months[] = {
+        {"Jan", {25, 119, 50, 22}},  {"Feb", {74, 119, 52, 22}}, {"Mar", {125, 119, 50, 22}},
+        {"Apr", {25, 140, 50, 22}},  {"May", {74, 140, 52, 22}}, {"June", {125, 140, 50, 22}},
+        {"July", {25, 161, 50, 22}}, {"Aug", {74, 161, 52, 22}}, {"Sept", {125, 161, 50, 22}},
+        {"Oct", {25, 182, 50, 22}},  {"Nov", {74, 182, 52, 22}}, {"Dec", {125, 182, 50, 22}},
+    };
+    for (int index = 1; index <= 12; ++index) {
+        SCOPED_TRACE(index);
+        const BevelButton* button = window->MonthSelectorBtn(index);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Index(), index);
+        EXPECT_EQ(button->text(), months[index - 1].caption);
+        EXPECT_EQ(windowRect(button, content), months[index - 1].where);
+        EXPECT_EQ(button->parentWidget(), selector->Page(2));
+        EXPECT_TRUE(windowRect(selector, content).contains(months[index - 1].where));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(window->MonthSelectorBtn(0), nullptr);
     EXPECT_EQ(window->MonthSelectorBtn(13), nullptr);

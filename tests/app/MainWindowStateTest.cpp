@@ -23,72 +23,27 @@ TEST_F(MainWindowTest, ViewStateComesBackAndIsSavedOnClosing)
         Date day;
         int64_t run;
         bool allJobs; // else the filter of the second job
-        // What the window shows:
+        // What the window shows: the selected days, the month button down, both years.
         int selectedCount;
-        QString firstSelected;
-        QList<int> monthsDown;
-        QString year;
-        // What closing at once saves:
-        Date savedDay;
+        const char* firstSelected;
+        int monthDown;
+        const char* year;
+        // What closing at once saves.
+        const char* savedDay;
         int64_t savedRun;
     } cases[] = {
-        {"month view of March",
-         V::MonthView,
-         at(2024, 3, 20, 9),
-         1,
-         true,
-         31,
-         "2024-03-01",
-         {3},
-         "2024",
-         at(2024, 3, 1),
-         31},
-        {"month view of a leap February",
-         V::MonthView,
-         at(2024, 2, 10),
-         1,
-         false,
-         29,
-         "2024-02-01",
-         {2},
-         "2024",
-         at(2024, 2, 1),
-         29},
-        {"four days",
-         V::DaysView,
-         at(2024, 3, 10, 14),
-         4,
-         false,
-         4,
-         "2024-03-10",
-         {3},
-         "2024",
-         at(2024, 3, 10, 14),
-         4},
+        {"month view of March", V::MonthView, at(2024, 3, 20, 9), 1, true, //
+         31, "2024-03-01", 3, "2024", "2024-03-01 00:00:00", 31},
+        {"month view of a leap February", V::MonthView, at(2024, 2, 10), 1, false, //
+         29, "2024-02-01", 2, "2024", "2024-02-01 00:00:00", 29},
+        {"four days", V::DaysView, at(2024, 3, 10, 14), 4, false, //
+         4, "2024-03-10", 3, "2024", "2024-03-10 14:00:00", 4},
         // A year view selects no saved day; its rebuild selects the year.
-        {"year view",
-         V::YearView,
-         at(2023, 7, 4),
-         200,
-         true,
-         365,
-         "2023-01-01",
-         {7},
-         "2023",
-         at(2023, 1, 1),
-         365},
+        {"year view", V::YearView, at(2023, 7, 4), 200, true, //
+         365, "2023-01-01", 7, "2023", "2023-01-01 00:00:00", 365},
         // Nothing selected saves the moment of closing and no days.
-        {"no day selected",
-         V::DaysView,
-         at(2024, 1, 9),
-         0,
-         true,
-         0,
-         "",
-         {1},
-         "2024",
-         Date::fromTotalSeconds(now()),
-         0},
+        {"no day selected", V::DaysView, at(2024, 1, 9), 0, true, //
+         0, "", 1, "2024", "2024-03-15 10:42:17", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +60,7 @@ TEST_F(MainWindowTest, ViewStateComesBackAndIsSavedOnClosing)
         const QStringList selected = selectedDays();
         EXPECT_EQ(selected.size(), c.selectedCount);
         EXPECT_EQ(selected.value(0), c.firstSelected);
-        EXPECT_EQ(monthsDown(), c.monthsDown);
+        EXPECT_EQ(monthsDown(), QList<int>{c.monthDown});
         EXPECT_EQ(window->YearLabel()->text(), c.year);
         EXPECT_EQ(window->MonthYearStatic()->text(), c.year);
 
@@ -113,7 +68,7 @@ TEST_F(MainWindowTest, ViewStateComesBackAndIsSavedOnClosing)
         EXPECT_FALSE(window);
         const SavedView saved = savedView();
         EXPECT_EQ(saved.mode, c.mode);
-        EXPECT_EQ(saved.day.SQLDateTime(), c.savedDay.SQLDateTime());
+        EXPECT_EQ(saved.day.SQLDateTime(), c.savedDay);
         EXPECT_EQ(saved.run, c.savedRun);
         EXPECT_EQ(saved.job, c.allJobs ? -1 : roof->ID());
     }

@@ -192,14 +192,21 @@ TEST_F(MainWindowTest, MonthAndYearViewsAddTheirDaysToTheCalendarsSelection)
     EXPECT_FALSE(window->CalendarView()->SingleSelection());
     EXPECT_EQ(window->CalendarView()->SingleSelectionCount(), 1);
 
-    // The days view put the May button down, so the month view shows May.
-    window->ViewByMenu()->setCurrentIndex(V::MonthView);
-    EXPECT_EQ(monthsDown(), QList<int>{5});
-    click(window->MonthSelectorBtn(6));
-    window->ViewByMenu()->setCurrentIndex(V::DaysView);
-
-    EXPECT_EQ(window->CalendarView()->GetMonth(), 6);
+    // A day picked in June replaces the selection and puts the June button down, so the
+    // month view shows June.
+    window->CalendarView()->ShowMonth(6, 2024);
+    clickCalendarDay(at(2024, 6, 20));
+    EXPECT_EQ(selectedDays(), QStringList{"2024-06-20"});
     EXPECT_EQ(monthsDown(), QList<int>{6});
+    window->ViewByMenu()->setCurrentIndex(V::MonthView);
+    EXPECT_EQ(listed(), QStringList{sql(2024, 6, 20)});
+
+    // Each month view adds its month to the selection, which the days view then lists.
+    click(window->MonthSelectorBtn(5));
+    EXPECT_EQ(listed(), (QStringList{sql(2024, 5, 4), sql(2024, 5, 5)}));
+    window->ViewByMenu()->setCurrentIndex(V::DaysView);
+    EXPECT_EQ(window->CalendarView()->GetMonth(), 5);
+    EXPECT_EQ(monthsDown(), QList<int>{5});
     EXPECT_EQ(listed(), (QStringList{sql(2024, 5, 4), sql(2024, 5, 5), sql(2024, 6, 20)}));
     EXPECT_EQ(window->StatisticsLabel()->text(), "Daily Summary");
 
@@ -284,38 +291,18 @@ TEST_F(MainWindowTest, SummaryTotalsArePlainSumsOfTheListedEntries)
         int64_t mode;
         int64_t run;
         int64_t job;
-        QStringList summary;
+        const char* title;
+        const char* hours;
+        const char* pay;
     } cases[] = {
-        {"one day",
-         V::DaysView,
-         1,
-         -1,
-         {"Daily Summary", "Total Hours: 8.00", "Total Pay: $160.00"}},
-        {"a week of all jobs",
-         V::WeekView,
-         7,
-         -1,
-         {"Weekly Summary", "Total Hours: 27.75", "Total Pay: $536.88"}},
-        {"a week of Garden",
-         V::WeekView,
-         7,
-         gardenID,
-         {"Weekly Summary", "Total Hours: 20.00", "Total Pay: $440.00"}},
-        {"a week of Roof",
-         V::WeekView,
-         7,
-         roofID,
-         {"Weekly Summary", "Total Hours: 7.75", "Total Pay: $96.88"}},
-        {"May",
-         V::MonthView,
-         1,
-         -1,
-         {"Monthly Summary", "Total Hours: 30.75", "Total Pay: $569.38"}},
-        {"2024, no thousands separator",
-         V::YearView,
-         1,
-         -1,
-         {"Annual Summary", "Total Hours: 80.75", "Total Pay: $1569.38"}},
+        {"one day", V::DaysView, 1, -1, "Daily Summary", "8.00", "$160.00"},
+        {"a week of all jobs", V::WeekView, 7, -1, "Weekly Summary", "27.75", "$536.88"},
+        {"a week of Garden", V::WeekView, 7, gardenID, "Weekly Summary", "20.00", "$440.00"},
+        {"a week of Roof", V::WeekView, 7, roofID, "Weekly Summary", "7.75", "$96.88"},
+        {"May", V::MonthView, 1, -1, "Monthly Summary", "30.75", "$569.38"},
+        {"May of Roof", V::MonthView, 1, roofID, "Monthly Summary", "10.75", "$129.38"},
+        {"2024, no thousands separator", V::YearView, 1, -1, "Annual Summary", "80.75", "$1569.38"},
+        {"2024 of Garden", V::YearView, 1, gardenID, "Annual Summary", "70.00", "$1440.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +310,8 @@ TEST_F(MainWindowTest, SummaryTotalsArePlainSumsOfTheListedEntries)
         saveView(*settings, c.mode, at(2024, 5, 13), c.run, c.job);
         settings->Close();
         showWindow();
-        EXPECT_EQ(summary(), c.summary);
+        EXPECT_EQ(summary(), (QStringList{c.title, QString("Total Hours: ") + c.hours,
+                                          QString("Total Pay: ") + c.pay}));
         closeWindow();
     }
 }
