@@ -3,33 +3,17 @@
 // switch is timed from the view menu's change to the end of the paint that follows it: the
 // new match list filled by the document, the time list filled, the totals, the view mode
 // written to the file, and the window painted (offscreen).
+#include "BenchApplication.h"
 #include "BenchData.h"
 #include "app/MainWindow.h"
 #include "controls/HVNTimeCardListBox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The widgets need an application; without a display the benchmark runs offscreen.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_main_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // Lets the window paint what changed.
 void paint(MainWindow* window)
