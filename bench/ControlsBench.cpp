@@ -1,5 +1,6 @@
 // Filling the list of time entries: initWithTimeList with 10,000 entries of a data file, the
 // rows' texts, the job look-ups and the sort included.
+#include "BenchApplication.h"
 #include "BenchData.h"
 #include "controls/HVNTimeCardListBox.h"
 #include "store/HVNDocument.h"
@@ -15,21 +16,6 @@
 namespace {
 
 constexpr int kEntries = 10000;
-
-// The widgets need an application; without a display the benchmark runs offscreen.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_controls";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // A data file of 10,000 entries of 50 jobs, opened once for the run.
 const HVNDocumentPtr& document()

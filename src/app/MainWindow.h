@@ -1,27 +1,96 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "model/HVNTimeList.h"
 #include "platform/widgets/MenuHandlers.h"
 #include "store/HVNDocument.h"
 
+#include <array>
+#include <cstdint>
+
+class BevelButton;
+class HVNTimeCardListBox;
+class JobPopupMenu;
+class KXCalendarControl;
+class KXToolbar;
+class PagePanel;
 class QCloseEvent;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class UpDownArrows;
 
 // The window of one open data file: 560 × 650, titled "Hourvane", with the application's menu
-// bar. It holds the file's document from OpenFile until it closes, and closes the document as
-// it closes. It is deleted once closed.
+// bar. It lists the time entries of the chosen days, week, month or year for one job or for
+// all, with their total hours and pay.
+//
+// What is chosen lives in the controls: the calendar's selected days (day and week views), the
+// month button that is down with the year beside it (month view), the year label (year view),
+// the view menu and the job filter. Every change of the data or of the choice ends in one
+// rebuild, ShowSelectedView, which leaves no entry selected.
+//
+// The window holds the file's document from OpenFile until it closes. Opening restores the
+// view state saved in the file; closing saves it, commits the settings block and closes the
+// document. The view mode is written to the file whenever it changes. The window is deleted
+// once closed.
 class MainWindow : public DocumentWindow
 {
     Q_OBJECT
 
 public:
+    // View modes: the rows of the view menu, as stored in the file's header.
+    enum ViewMode : int64_t { DaysView = 0, WeekView = 1, MonthView = 2, YearView = 3 };
+    // The longest run of saved days restored into the calendar: a leap year.
+    static constexpr int64_t kMaxRestoredRun = 366;
+
     MainWindow();
     ~MainWindow() override;
 
-    // Binds the opened document to the window. Called once, right after the window is made
+    // Binds the opened document to the window and restores the view state saved in it: the
+    // view mode, the calendar's month and selected days, the month and year of the selectors
+    // and the job filter; then rebuilds the view. Called once, right after the window is made
     // and its documentFile set.
     void OpenFile(const HVNDocumentPtr& document);
     // The bound document; null before OpenFile and after the window has closed.
     HVNDocumentPtr document() const { return mDocument; }
+
+    // Rebuilds the list and the summary for the current view mode, period and job filter:
+    // a new match list filled by the document, shown in the time list and totalled; then the
+    // toolbar validates its items. No entry is selected afterwards. Does nothing before a
+    // document is bound or while the view menu has no row selected.
+    void ShowSelectedView();
+    // Writes the summary of a list: the view's title, "Total Hours: " and "Total Pay: ".
+    void ComputeStatistics(const HVNTimeList& list);
+    // The month (1 to 12) of the first month button that is down; 0 when none is.
+    int64_t FindSelectedMonthBtn() const;
+    // Puts the button of that month down and the other eleven up; a value outside 1 to 12
+    // puts all twelve up.
+    void SelectMonthBtn(int64_t month);
+
+    // The controls, by the names the layout gives them. Month buttons are indexed 1 to 12.
+    KXToolbar* MainToolbar() const { return mMainToolbar; }
+    JobPopupMenu* JobMenu() const { return mJobMenu; }
+    QLabel* StaticJobMenu() const { return mStaticJobMenu; }
+    QComboBox* ViewByMenu() const { return mViewByMenu; }
+    QLabel* StaticText2() const { return mStaticText2; }
+    PagePanel* SelectorPanel() const { return mSelectorPanel; }
+    KXCalendarControl* CalendarView() const { return mCalendarView; }
+    BevelButton* MonthSelectorBtn(int index) const;
+    QLabel* MonthYearStatic() const { return mMonthYearStatic; }
+    UpDownArrows* LittleArrows1() const { return mLittleArrows1; }
+    QLabel* StaticText1() const { return mStaticText1; }
+    QLabel* YearLabel() const { return mYearLabel; }
+    UpDownArrows* LittleArrows2() const { return mLittleArrows2; }
+    QLabel* StaticText4() const { return mStaticText4; }
+    PagePanel* StatisticPanel() const { return mStatisticPanel; }
+    QLabel* StatisticsLabel() const { return mStatisticsLabel; }
+    QLabel* TotalHoursLabel() const { return mTotalHoursLabel; }
+    QLabel* TotalPayLabel() const { return mTotalPayLabel; }
+    HVNTimeCardListBox* TimeList() const { return mTimeList; }
+    QLabel* TimerLabel() const { return mTimerLabel; }
+    QPushButton* TimerBtn() const { return mTimerBtn; }
+    QLabel* TimerDetails() const { return mTimerDetails; }
+    QPushButton* CancelTimerBtn() const { return mCancelTimerBtn; }
 
     // The window's menu handlers, bound to the items of the same name; each answers true once
     // its command has run.
@@ -34,15 +103,72 @@ public:
     bool FileQuickEntry_Action();
 
 protected:
-    // Closing: closes the document and lets the window close (answers false).
+    // The window comes to the front: the toolbar is enabled and validates its items.
+    void Event_Activate();
+    // The window leaves the front: the toolbar is disabled.
+    void Event_Deactivate();
+    // Closing: saves the view state into the settings block, commits it, closes the document
+    // and lets the window close (answers false).
     bool Event_CancelClose(bool appQuitting);
     // Enables New Entry, Edit Jobs, Export and Print while the window is in front.
     void Event_EnableMenuItems(const MenuEnabler& enable);
 
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Builds every control in the layout's order, with its settings and handlers.
+    void CreateControls(QWidget* content);
+    void CreateToolbar(QWidget* content);
+    void CreateSelectorPanel(QWidget* content);
+    void CreateSummary(QWidget* content);
+    void CreateListAndTimer(QWidget* content);
     void AddMenuHandlers();
 
+    // Handlers of the controls' events.
+    void MainToolbar_Open();
+    void JobMenu_Change();
+    void ViewByMenu_Change();
+    void SelectorPanel_Change();
+    void CalendarView_Changed();
+    void MonthSelectorBtn_Action(BevelButton* button);
+    void LittleArrows1_Up();
+    void LittleArrows1_Down();
+    void LittleArrows2_Up();
+    void LittleArrows2_Down();
+
+    // The view mode chosen in the view menu; -1 when it has no row selected.
+    int64_t CurrentViewMode() const;
+    // A year label's number, any fraction dropped.
+    static int64_t YearOf(const QLabel* label);
+    static void SetYear(QLabel* label, int64_t year);
+    // Builds the match list of the current view and sets the selector controls for it; nil
+    // when the view menu has no mode selected.
+    HVNTimeListPtr MatchListForView(int64_t mode);
+
     HVNDocumentPtr mDocument;
+
+    KXToolbar* mMainToolbar = nullptr;
+    JobPopupMenu* mJobMenu = nullptr;
+    QLabel* mStaticJobMenu = nullptr;
+    QComboBox* mViewByMenu = nullptr;
+    QLabel* mStaticText2 = nullptr;
+    PagePanel* mSelectorPanel = nullptr;
+    KXCalendarControl* mCalendarView = nullptr;
+    std::array<BevelButton*, 12> mMonthSelectorBtn{};
+    QLabel* mMonthYearStatic = nullptr;
+    UpDownArrows* mLittleArrows1 = nullptr;
+    QLabel* mStaticText1 = nullptr;
+    QLabel* mYearLabel = nullptr;
+    UpDownArrows* mLittleArrows2 = nullptr;
+    QLabel* mStaticText4 = nullptr;
+    PagePanel* mStatisticPanel = nullptr;
+    QLabel* mStatisticsLabel = nullptr;
+    QLabel* mTotalHoursLabel = nullptr;
+    QLabel* mTotalPayLabel = nullptr;
+    HVNTimeCardListBox* mTimeList = nullptr;
+    QLabel* mTimerLabel = nullptr;
+    QPushButton* mTimerBtn = nullptr;
+    QLabel* mTimerDetails = nullptr;
+    QPushButton* mCancelTimerBtn = nullptr;
 };

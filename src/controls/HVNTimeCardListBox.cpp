@@ -19,36 +19,6 @@ namespace {
 
 enum Column { JobColumn, DateColumn, BeginColumn, EndColumn, HoursColumn, PayColumn, ColumnCount };
 
-// A row of the list: the entry it shows, by which it sorts.
-class TimeCardRow : public QTreeWidgetItem
-{
-public:
-    static constexpr int kType = QTreeWidgetItem::UserType + 1;
-
-    TimeCardRow(const QStringList& texts, HVNTimeCardPtr card)
-        : QTreeWidgetItem(texts, kType), entry(std::move(card))
-    {
-    }
-
-    // Qt sorts by this whichever column is chosen: the list orders its rows by start time.
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        if (other.type() != kType) {
-            return QTreeWidgetItem::operator<(other);
-        }
-        return HVNTimeCardListBox::CompareRows(*entry,
-                                               *static_cast<const TimeCardRow&>(other).entry) < 0;
-    }
-
-    const HVNTimeCardPtr entry;
-};
-
-const TimeCardRow* asRow(const QTreeWidgetItem* item)
-{
-    return item && item->type() == TimeCardRow::kType ? static_cast<const TimeCardRow*>(item)
-                                                      : nullptr;
-}
-
 // The job list of the first entry that belongs to a data file's document; nil when none does.
 HVNJobListPtr jobListOf(const HVNTimeList& list)
 {
@@ -60,29 +30,57 @@ HVNJobListPtr jobListOf(const HVNTimeList& list)
     return nullptr;
 }
 
-// Writes the rows' texts for one fill. Rows that share a job, a day, a time of day or an amount
-// share one text: each is worked out once per fill (formatting dates and numbers is most of the
-// cost of a fill), and the shared strings take the memory of one.
+// What a row shows, taken from its entry when the row is made: later changes of the entry or
+// its job do not show until the list is filled again.
+struct RowValues
+{
+    double start;
+    double end;
+    double hours;
+    double pay;
+    QString job;
+};
+
+// Writes the rows' texts for one fill, shared by its rows. A row's texts are written when the
+// row is first drawn or read, so a fill of thousands of rows formats only the few that are
+// shown. Rows that share a job, a day, a time of day or an amount share one text: each is
+// worked out once per fill (formatting dates and numbers is most of the cost of a row), and
+// the shared strings take the memory of one.
 class RowWriter
 {
 public:
     explicit RowWriter(HVNJobListPtr jobs) : mJobs(std::move(jobs)) {}
 
-    QStringList texts(const HVNTimeCard& entry)
+    RowValues values(const HVNTimeCard& entry)
     {
-        const double start = entry.StartTime.TotalSeconds();
-        const double end = entry.EndTime.TotalSeconds();
-        const double hours = entry.totalHours();
-        const double pay = entry.totalPay();
-        return QStringList{
-            remembered(mJobLabels, entry.Job, [&] { return jobLabel(entry.Job); }),
-            remembered(mDates, dayOf(start), [&] { return entry.StartTime.ShortDate(); }),
-            remembered(mTimes, secondOfDay(start), [&] { return entry.StartTime.ShortTime(); }),
-            remembered(mTimes, secondOfDay(end), [&] { return entry.EndTime.ShortTime(); }),
-            remembered(mHours, std::bit_cast<int64_t>(hours),
-                       [&] { return Format(hours, HVNTimeCardListBox::HoursMask()); }),
-            remembered(mPay, std::bit_cast<int64_t>(pay),
-                       [&] { return Format(pay, HVNTimeCardListBox::PayMask()); })};
+        return {entry.StartTime.TotalSeconds(), entry.EndTime.TotalSeconds(), entry.totalHours(),
+                entry.totalPay(),
+                remembered(mJobLabels, entry.Job, [&] { return jobLabel(entry.Job); })};
+    }
+
+    QString text(int column, const RowValues& v)
+    {
+        switch (column) {
+        case JobColumn:
+            return v.job;
+        case DateColumn:
+            return remembered(mDates, dayOf(v.start),
+                              [&] { return Date::fromTotalSeconds(v.start).ShortDate(); });
+        case BeginColumn:
+            return remembered(mTimes, secondOfDay(v.start),
+                              [&] { return Date::fromTotalSeconds(v.start).ShortTime(); });
+        case EndColumn:
+            return remembered(mTimes, secondOfDay(v.end),
+                              [&] { return Date::fromTotalSeconds(v.end).ShortTime(); });
+        case HoursColumn:
+            return remembered(mHours, std::bit_cast<int64_t>(v.hours),
+                              [&] { return Format(v.hours, HVNTimeCardListBox::HoursMask()); });
+        case PayColumn:
+            return remembered(mPay, std::bit_cast<int64_t>(v.pay),
+                              [&] { return Format(v.pay, HVNTimeCardListBox::PayMask()); });
+        default:
+            return QString();
+        }
     }
 
 private:
@@ -122,6 +120,55 @@ private:
     HVNJobListPtr mJobs;
     Texts mJobLabels, mDates, mTimes, mHours, mPay;
 };
+
+// A row of the list: the entry it shows, by which it sorts, and the values it shows. The row
+// holds no texts of its own (Qt would keep a list of values per column for each row, which is
+// most of the cost of making and freeing thousands of rows); it answers its texts from the
+// fill's writer.
+class TimeCardRow : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    TimeCardRow(HVNTimeCardPtr card, RowValues shown, std::shared_ptr<RowWriter> writer)
+        : QTreeWidgetItem(kType)
+        , entry(std::move(card))
+        , mShown(std::move(shown))
+        , mWriter(std::move(writer))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 &&
+            column < ColumnCount) {
+            return mWriter->text(column, mShown);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    // Qt sorts by this whichever column is chosen: the list orders its rows by start time.
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        if (other.type() != kType) {
+            return QTreeWidgetItem::operator<(other);
+        }
+        return HVNTimeCardListBox::CompareRows(*entry,
+                                               *static_cast<const TimeCardRow&>(other).entry) < 0;
+    }
+
+    const HVNTimeCardPtr entry;
+
+private:
+    const RowValues mShown;
+    const std::shared_ptr<RowWriter> mWriter;
+};
+
+const TimeCardRow* asRow(const QTreeWidgetItem* item)
+{
+    return item && item->type() == TimeCardRow::kType ? static_cast<const TimeCardRow*>(item)
+                                                      : nullptr;
+}
 
 } // namespace
 
@@ -194,11 +241,11 @@ void HVNTimeCardListBox::initWithTimeList(const HVNTimeListPtr& list)
 
     QList<QTreeWidgetItem*> rows;
     if (list && list->Count() > 0) {
-        RowWriter writer(jobListOf(*list));
+        auto writer = std::make_shared<RowWriter>(jobListOf(*list));
         rows.reserve(list->Count());
         for (int64_t i = 0; i < list->Count(); ++i) {
             const HVNTimeCardPtr& entry = list->Item(i);
-            rows.append(new TimeCardRow(writer.texts(*entry), entry));
+            rows.append(new TimeCardRow(entry, writer->values(*entry), writer));
         }
     }
     addTopLevelItems(rows);

@@ -9,8 +9,9 @@
 
 // The list of time entries: one row per entry of a time list, in six columns "Job", "Date",
 // "Begin", "End", "Hours" and "Pay", sorted by start time. Each row keeps the entry it shows;
-// its texts are written when the row is made and not updated later, so an entry changed or
-// deleted since stays as it was until the owner fills the list again.
+// what it shows is taken from the entry when the row is made and not updated later, so an
+// entry changed or deleted since stays as it was until the owner fills the list again. A row's
+// texts are written when it is first drawn or read.
 //
 // Every heading sorts, and whichever is clicked the rows are ordered by start time (a second
 // click on the same heading turns the order round). Entries that start at the same moment are

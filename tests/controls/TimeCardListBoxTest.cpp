@@ -135,6 +135,22 @@ TEST_F(TimeCardListBoxTest, RowShowsJobDatesTimesHoursAndPay)
     EXPECT_EQ(list->RowEntry(0), e) << "the row keeps the entry itself";
 }
 
+TEST_F(TimeCardListBoxTest, RowShowsItsEntryAsItWasAtTheFill)
+{
+    // The texts are written when first read, but from what the entry and its job were when the
+    // list was filled; a new fill shows the changes.
+    const auto e = entry(garden->ID(), Date(2024, 5, 13, 8, 0), Date(2024, 5, 13, 12, 30), 15);
+    fill({e});
+    e->StartTime = Date(2024, 6, 1, 9, 0);
+    e->EndTime = Date(2024, 6, 1, 10, 0);
+    e->Rate = 20;
+    garden->Label = QStringLiteral("Yard");
+    EXPECT_EQ(texts(0),
+              QStringList({"Garden", "5/13/24", "8:00 AM", "12:30 PM", "4.50", "$67.50"}));
+    fill({e});
+    EXPECT_EQ(texts(0), QStringList({"Yard", "6/1/24", "9:00 AM", "10:00 AM", "1.00", "$20.00"}));
+}
+
 TEST_F(TimeCardListBoxTest, JobColumnShowsUnknownForAMissingJob)
 {
     // An entry bound to no document comes first: the labels come from the job list of the first

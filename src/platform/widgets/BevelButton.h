@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QToolButton>
+
+// A square push button with a caption whose pressed state belongs to its owner: a click
+// raises `Action` but never leaves the button down or up by itself; only `setValue` does.
+// Members of a control array carry their index. The button never takes the keyboard focus.
+class BevelButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    explicit BevelButton(QWidget* parent = nullptr, int index = -1);
+
+    // The button's place in its control array; -1 when it belongs to none.
+    int Index() const { return mIndex; }
+
+    // Whether the button is shown down. Setting it raises no `Action`.
+    bool Value() const { return isChecked(); }
+    void setValue(bool down) { setChecked(down); }
+
+signals:
+    void Action(BevelButton* button);
+
+protected:
+    // A click leaves the pressed state as it was.
+    void nextCheckState() override {}
+
+private:
+    int mIndex;
+};
