@@ -235,7 +235,7 @@ QString Date::ShortDate() const
     const Fields f = fields();
     // QDate has no year 0; such dates and years out of its range are written plainly.
     if (f.year >= 1 && f.year <= 9999) {
-        return QLocale::system().toString(QDate(int(f.year), f.month, f.day), QLocale::ShortFormat);
+        return DisplayLocale().toString(QDate(int(f.year), f.month, f.day), QLocale::ShortFormat);
     }
     return QStringLiteral("%1/%2/%3").arg(f.month).arg(f.day).arg(f.year);
 }
@@ -243,7 +243,7 @@ QString Date::ShortDate() const
 QString Date::ShortTime() const
 {
     const Fields f = fields();
-    return QLocale::system().toString(QTime(f.hour, f.minute, f.second), QLocale::ShortFormat);
+    return DisplayLocale().toString(QTime(f.hour, f.minute, f.second), QLocale::ShortFormat);
 }
 
 QString Date::SQLDate() const
@@ -265,4 +265,19 @@ QString Date::SQLDateTime() const
         .arg(f.hour, 2, 10, QLatin1Char('0'))
         .arg(f.minute, 2, 10, QLatin1Char('0'))
         .arg(f.second, 2, 10, QLatin1Char('0'));
+}
+
+QLocale Date::DisplayLocaleFor(const QLocale& system)
+{
+    // The C (POSIX) locale has no date conventions of its own, and Qt's forms for it are long
+    // ("14 May 2024", "11:00:00") and do not fit a list column; it reads as US English.
+    if (system.language() == QLocale::C) {
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    return system;
+}
+
+QLocale Date::DisplayLocale()
+{
+    return DisplayLocaleFor(QLocale::system());
 }

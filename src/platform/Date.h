@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 
@@ -43,6 +44,11 @@ public:
     void setSecond(int64_t second);
     void setFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                    int64_t second);
+
+    // The locale whose short forms dates and times are shown in: the system's, with US English
+    // standing in for the C locale.
+    static QLocale DisplayLocale();
+    static QLocale DisplayLocaleFor(const QLocale& system);
 
     // The day in the system's short date form, and the time in its short time form.
     QString ShortDate() const;

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,25 @@ TEST(Date, TextForms)
     EXPECT_EQ(d.ShortDate(), "3/7/24"); // the tests run in en_US
     EXPECT_EQ(d.ShortTime(), "2:05 PM");
     EXPECT_EQ(Date(0, 1, 2).ShortDate(), "1/2/0");
+}
+
+TEST(Date, TheCLocaleShowsDatesAsUSEnglish)
+{
+    const struct
+    {
+        QLocale system;
+        QString date;
+    } cases[] = {
+        {QLocale::c(), "5/14/24"},
+        {QLocale(QLocale::German, QLocale::Germany), "14.05.24"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "14/05/2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system.name().toStdString());
+        EXPECT_EQ(
+            Date::DisplayLocaleFor(c.system).toString(QDate(2024, 5, 14), QLocale::ShortFormat),
+            c.date);
+    }
 }
 
 TEST(Date, NowComesFromTheInstalledClock)
