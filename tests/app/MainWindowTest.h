@@ -46,13 +46,7 @@ protected:
     static HVNTimeCardPtr entry(HVNDocument& doc, const HVNJobPtr& of, const Date& start,
                                 const Date& end, double rate = 0)
     {
-        auto e = doc.NewTimeCard();
-        e->Job = of->ID();
-        e->StartTime = start;
-        e->EndTime = end;
-        e->Rate = rate;
-        EXPECT_TRUE(e->DoCommit());
-        return e;
+        return storedEntry(doc, of->ID(), start, end, rate);
     }
 
     // Saves the view state the window will restore: view mode, first day, number of days

@@ -37,17 +37,10 @@ protected:
         QApplication::processEvents();
     }
 
-    // An entry of the document (not stored: the list needs only the object).
     HVNTimeCardPtr entry(int64_t job, const Date& start, const Date& end, double rate = 0,
                          double bonus = 0)
     {
-        auto e = doc->NewTimeCard();
-        e->Job = job;
-        e->StartTime = start;
-        e->EndTime = end;
-        e->Rate = rate;
-        e->Bonus = bonus;
-        return e;
+        return storedEntry(*doc, job, start, end, rate, bonus);
     }
     // A one-hour entry of Garden starting at the given moment.
     HVNTimeCardPtr startingAt(const Date& start)

@@ -58,13 +58,7 @@ protected:
 
     HVNTimeCardPtr entry(int64_t job, const Date& start, const Date& end, double rate = 0)
     {
-        auto e = doc->NewTimeCard();
-        e->Job = job;
-        e->StartTime = start;
-        e->EndTime = end;
-        e->Rate = rate;
-        EXPECT_TRUE(e->DoCommit());
-        return e;
+        return storedEntry(*doc, job, start, end, rate);
     }
 
     HVNJobMatchListPtr allJobs()

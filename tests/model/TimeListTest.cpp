@@ -44,12 +44,7 @@ protected:
     // A committed entry of `job`, starting and ending at the given moments.
     HVNTimeCardPtr entry(int64_t job, const Date& start, const Date& end)
     {
-        auto e = doc->NewTimeCard();
-        e->Job = job;
-        e->StartTime = start;
-        e->EndTime = end;
-        EXPECT_TRUE(e->DoCommit());
-        return e;
+        return storedEntry(*doc, job, start, end);
     }
     // A committed one-hour entry of `job`.
     HVNTimeCardPtr entry(int64_t job, const Date& start)

@@ -61,6 +61,20 @@ protected:
         return job;
     }
 
+    // An entry of the document for `job` from `start` to `end`, stored.
+    static HVNTimeCardPtr storedEntry(HVNDocument& document, int64_t job, const Date& start,
+                                      const Date& end, double rate = 0, double bonus = 0)
+    {
+        auto entry = document.NewTimeCard();
+        entry->Job = job;
+        entry->StartTime = start;
+        entry->EndTime = end;
+        entry->Rate = rate;
+        entry->Bonus = bonus;
+        EXPECT_TRUE(entry->DoCommit());
+        return entry;
+    }
+
     QTemporaryDir dir;
     MessageCapture messages;
     ScopedClock clock{now()};
