@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "platform/FileTypes.h"
 #include "platform/MessageBox.h"
-#include "store/UserDefaults.h"
+#include "documents/UserDefaults.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

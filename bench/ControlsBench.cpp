@@ -3,7 +3,7 @@
 #include "BenchApplication.h"
 #include "BenchData.h"
 #include "controls/HVNTimeCardListBox.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 #include "support/KeepAllList.h"
 
 #include <QApplication>

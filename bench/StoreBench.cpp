@@ -2,7 +2,7 @@
 // the memory its records take, and one commit.
 #include "BenchData.h"
 #include "platform/BinaryStream.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

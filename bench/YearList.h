@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/HVNTimeDateMatchList.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 // The time list of one year's entries of all jobs, filled by the document, as the main
 // window's year view makes it.

@@ -3,7 +3,7 @@
 // or read out of bounds, and after the first write the file must read cleanly to its end,
 // with every record that was committed.
 #include "platform/MessageBox.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "platform/widgets/MenuBar.h"
-#include "store/HVNDocument.h"
-#include "store/UserDefaults.h"
+#include "documents/HVNDocument.h"
+#include "documents/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/DocumentWindow.h"
 #include "model/HVNTimeList.h"
 #include "platform/widgets/MenuHandlers.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "fields/KXAutoCompleteList.h"
-
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
 #include <cstdint>
 #include <memory>
 
+class KXAutoCompleteList; // held only: the button never looks inside it
 class QAction;
 class QMenu;
 

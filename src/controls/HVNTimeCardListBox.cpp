@@ -1,7 +1,7 @@
 #include "HVNTimeCardListBox.h"
 
 #include "platform/Format.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -29,7 +29,7 @@ public:
 
     // The owning document as the data file's document; nil while the entry is bound to none.
     // A template so that the records need not link against the documents that make them:
-    // it is instantiated where store/HVNDocument.h is included.
+    // it is instantiated where documents/HVNDocument.h is included.
     template<typename Doc = HVNDocument> std::shared_ptr<Doc> DataDocument() const
     {
         return std::dynamic_pointer_cast<Doc>(Document());

@@ -1,6 +1,6 @@
 #include "OvertimeEngine.h"
 
-#include "store/HVNDocument.h"
+#include "HVNJob.h"
 
 namespace {
 
@@ -17,13 +17,8 @@ void OvertimeEngine::addToDatabase(const HVNTimeCardPtr& entry)
         mUnitDatabase.emplace();
         ++mIndexVersion;
     }
-    if (!mJobList) {
-        if (const HVNDocumentPtr document = entry->DataDocument()) {
-            mJobList = document->GetJobList();
-        }
-    }
-    JobPlace& place = placeOf(entry->Job);
-    const int64_t unit = unitOf(place.job, *entry);
+    JobPlace& place = placeOf(*entry);
+    const int64_t unit = unitOf(place.job.get(), *entry);
     const int64_t year = yearOf(entry->StartTime);
     if (!place.entries || place.indexVersion != mIndexVersion || place.year != year ||
         place.unit != unit) {
@@ -35,16 +30,18 @@ void OvertimeEngine::addToDatabase(const HVNTimeCardPtr& entry)
     place.entries->setValue(entry->ID(), entry);
 }
 
-OvertimeEngine::JobPlace& OvertimeEngine::placeOf(int64_t jobIdentifier)
+OvertimeEngine::JobPlace& OvertimeEngine::placeOf(const HVNTimeCard& entry)
 {
+    const int64_t jobIdentifier = entry.Job;
     JobPlace* place = mPlaces.Find(jobIdentifier);
     if (!place) {
         mPlaces.setValue(jobIdentifier, {});
         place = mPlaces.Find(jobIdentifier);
     }
-    // Looked up once there is a job list; an entry without a document may come first.
-    if (!place->jobLookedUp && mJobList) {
-        place->job = mJobList->jobByIDMatch(jobIdentifier).get();
+    // Looked up through the first entry of the job that has a document; an entry without one
+    // may come first.
+    if (!place->jobLookedUp && entry.Document()) {
+        place->job = entry.jobObject();
         place->jobLookedUp = true;
     }
     return *place;

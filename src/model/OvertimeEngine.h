@@ -64,20 +64,20 @@ private:
     // counted from that weekday in the Sunday-to-Saturday week holding 1 January; a date
     // before that reference is in week 1.
     int64_t weekOfYear(const Date& date);
-    // What the engine remembers of each job it has met: the job as the job list's
-    // jobByIDMatch found it (looked up once: the job list is never changed or replaced once
-    // taken, and it keeps its jobs alive), and where its last entry was filed, so that the
-    // next entry of the same job, year and unit goes there without walking the index.
+    // What the engine remembers of each job it has met: the job record as the first entry with
+    // a document found it (looked up once; the engine keeps it alive), and where its last entry
+    // was filed, so that the next entry of the same job, year and unit goes there without
+    // walking the index.
     struct JobPlace
     {
         bool jobLookedUp = false;
-        const HVNJob* job = nullptr;
+        std::shared_ptr<const HVNJob> job;
         EntryMap* entries = nullptr; // valid while indexVersion is mIndexVersion
         uint64_t indexVersion = 0;
         int64_t year = 0;
         int64_t unit = 0;
     };
-    JobPlace& placeOf(int64_t jobIdentifier);
+    JobPlace& placeOf(const HVNTimeCard& entry);
     // The unit number under which an entry of `job` (nil: no job) is filed.
     int64_t unitOf(const HVNJob* job, const HVNTimeCard& entry);
     // The calendar year of a date. The bounds of the last year met are kept, since entries
@@ -90,7 +90,6 @@ private:
     template<typename Fn> double sumOfEntries(Fn fn, bool unitByUnit) const;
 
     std::optional<JobMap> mUnitDatabase;
-    HVNJobListPtr mJobList;
     OrderedDictionary<int64_t, JobPlace> mPlaces;
     // Counts the changes that can move a map of entries: a new map on levels 1 to 3, a new
     // index. A remembered place is used only while the count is what it was when it was set.

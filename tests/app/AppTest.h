@@ -11,7 +11,7 @@
 #include "app/Startup.h"
 #include "platform/BrenvikKit.h"
 #include "platform/SystemServices.h"
-#include "store/UserDefaults.h"
+#include "documents/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

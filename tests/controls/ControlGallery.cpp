@@ -9,7 +9,7 @@
 #include "controls/KXToolbar.h"
 #include "controls/KXWhiteButton.h"
 #include "controls/SearchableMenu.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 #include "support/KeepAllList.h"
 
 #include <QApplication>

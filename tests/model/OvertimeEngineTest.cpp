@@ -21,7 +21,6 @@ protected:
         engine.setFirstDayOfWeek(value);
     }
     static int64_t firstDayOfWeek(const OvertimeEngine& engine) { return engine.firstDayOfWeek(); }
-    static const HVNJobListPtr& jobList(const OvertimeEngine& engine) { return engine.mJobList; }
 
     // Every filing of the index, in the index's order.
     static std::vector<Filing> filings(const OvertimeEngine& engine)
@@ -252,12 +251,9 @@ TEST_F(OvertimeEngineTest, OneFilingPerJobYearUnitAndIdentifier)
               (std::vector<Filing>{{perWeek, 2015, 10, e->ID()}, {perWeek, 2015, 11, e->ID()}}));
     EXPECT_DOUBLE_EQ(engine.totalHours(), 5.0);
 
-    // initWithList drops every filing but keeps the job list it took.
-    const HVNJobListPtr taken = jobList(engine);
-    ASSERT_NE(taken, nullptr);
+    // initWithList drops every filing.
     engine.initWithList(*allJobs());
     EXPECT_EQ(filings(engine), (std::vector<Filing>{{perWeek, 2015, 11, e->ID()}}));
-    EXPECT_EQ(jobList(engine), taken);
     EXPECT_DOUBLE_EQ(engine.totalHours(), 2.0);
 }
 
@@ -265,19 +261,17 @@ TEST_F(OvertimeEngineTest, EntriesWithoutAJobOrADocumentGoUnderUnitZero)
 {
     const int64_t perDay = job(Overtime::PerDay)->ID();
 
-    // An entry that belongs to no document: no job list can be taken yet.
+    // An entry that belongs to no document: its job cannot be looked up yet.
     OvertimeEngine engine;
     auto loose = HVNBlock::Make<HVNTimeCard>();
     loose->Job = perDay;
     loose->StartTime = Date(2015, 3, 3, 8, 0);
     loose->EndTime = Date(2015, 3, 3, 9, 0);
     engine.addToDatabase(loose);
-    EXPECT_EQ(jobList(engine), nullptr);
 
-    // An entry whose job record is gone; then the job list comes from this entry's document.
+    // An entry whose job record is gone; then the job is found through this entry's document.
     auto orphan = entry(4711, Date(2015, 3, 4, 8, 0), Date(2015, 3, 4, 10, 0), 10);
     engine.addToDatabase(orphan);
-    ASSERT_NE(jobList(engine), nullptr);
     auto dated = entry(perDay, Date(2015, 3, 5, 8, 0), Date(2015, 3, 5, 12, 0), 10);
     engine.addToDatabase(dated);
     engine.addToDatabase(nullptr); // nothing to file
@@ -299,7 +293,6 @@ TEST_F(OvertimeEngineTest, NothingFiledTotalsZero)
     engine.initWithList(*allJobs()); // an empty list
     EXPECT_EQ(engine.totalHours(), 0.0);
     EXPECT_EQ(engine.totalPay(), 0.0);
-    EXPECT_EQ(jobList(engine), nullptr); // no entry, no job list taken
 }
 
 TEST_F(OvertimeEngineTest, InterleavedJobsOverManyUnitsAreEachFiledOnce)

@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Date.h"
-#include "store/HVNDocument.h"
+#include "documents/HVNDocument.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BlockDocument.h"
+#include "store/BlockDocument.h"
 #include "HVNExpandedSettingsBlock.h"
-#include "HVNHeader.h"
+#include "store/HVNHeader.h"
 #include "model/HVNJob.h"
 #include "model/HVNJobList.h"
 #include "model/HVNNoteBlock.h"

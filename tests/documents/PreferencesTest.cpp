@@ -1,7 +1,7 @@
 #include "platform/BrenvikKit.h"
 #include "platform/SystemServices.h"
-#include "store/HVNUserDefaultsBlock.h"
-#include "store/UserDefaults.h"
+#include "documents/HVNUserDefaultsBlock.h"
+#include "documents/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

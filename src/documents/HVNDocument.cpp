@@ -1,7 +1,7 @@
 #include "HVNDocument.h"
 
-#include "FieldLimits.h"
-#include "HVNFreeBlock.h"
+#include "store/FieldLimits.h"
+#include "store/HVNFreeBlock.h"
 
 namespace {
 const QString kTimeType = QStringLiteral("TIME");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HVNBlock.h"
+#include "store/HVNBlock.h"
 #include "platform/Date.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "HVNUserDefaultsBlock.h"
 
-#include "HVNDocumentManager.h"
+#include "store/HVNDocumentManager.h"
 
 namespace {
 constexpr int64_t kCheckForUpdateAt = 0;

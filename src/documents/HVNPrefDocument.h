@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BlockDocument.h"
-#include "HVNHeader.h"
+#include "store/BlockDocument.h"
+#include "store/HVNHeader.h"
 
 #include <memory>
 

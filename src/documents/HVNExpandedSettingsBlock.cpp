@@ -1,7 +1,7 @@
 #include "HVNExpandedSettingsBlock.h"
 
-#include "FieldLimits.h"
-#include "HVNDocumentManager.h"
+#include "store/FieldLimits.h"
+#include "store/HVNDocumentManager.h"
 
 namespace {
 constexpr int64_t kLastSelDateAt = 0;
