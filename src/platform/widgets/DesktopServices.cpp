@@ -1,13 +1,18 @@
 #include "DesktopServices.h"
 
+#include "ModalWindows.h"
+
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 void quitApplication(int exitCode)
@@ -19,8 +24,50 @@ void quitApplication(int exitCode)
         qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
+void showModalWithinParent(QDialog& window, QWidget* parent)
+{
+    if (parent) {
+        QWidget* top = parent->window();
+        window.setParent(top, window.windowFlags());
+        window.setWindowModality(Qt::WindowModal);
+        window.adjustSize();
+        const QRect frame = top->frameGeometry();
+        QPoint place = frame.center() - window.rect().center();
+        // Keep the title bar on the screen.
+        if (const QScreen* screen = top->screen()) {
+            const QRect area = screen->availableGeometry();
+            place.setX(
+                qBound(area.left(), place.x(), qMax(area.left(), area.right() - window.width())));
+            place.setY(
+                qBound(area.top(), place.y(), qMax(area.top(), area.bottom() - window.height())));
+        }
+        window.move(place);
+    } else {
+        window.setWindowModality(Qt::ApplicationModal);
+    }
+    // The window's own buttons close it; the title bar offers no close button.
+    window.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+    window.exec();
+}
+
 void installDesktopServices()
 {
+    ShowModal::Service::set(showModalWithinParent);
+    Confirm::Service::set([](const Confirm::Question& q) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setAttribute(Qt::WA_QuitOnClose, false);
+        box.setWindowTitle(QApplication::applicationName());
+        box.setIcon(QMessageBox::Warning);
+        box.setText(q.message);
+        box.setInformativeText(q.explanation);
+        QPushButton* action = box.addButton(q.action, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(action);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == action;
+    });
     MessageBox::setHandler([](const QString& text) {
         QMessageBox box(QApplication::activeWindow());
         // A message shown while no other window is open must not end the run as it closes.
