@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,6 +72,44 @@ protected:
     QStringList openedPages;
     ScopedSeam<OpenURL::Service> urlSeam{[this](const QString& url) { openedPages << url; }};
 };
+
+// The book that ships with the program, read from the program's resources folder.
+TEST(ShippedHelpBook, EveryTopicHasATitleAndAText)
+{
+    HelpBook::ResetForNewRun();
+    const QString book = HelpBook::Text();
+    ASSERT_FALSE(book.isEmpty());
+    // One tag for the book, one per topic, and nothing else that reading would list.
+    const int tags = book.count('<');
+    EXPECT_EQ(book.count('>'), tags);
+
+    QStringList openedPages;
+    ScopedSeam<OpenURL::Service> urlSeam{[&](const QString& url) { openedPages << url; }};
+    HelpWindow* window = HelpWindow::Instance();
+    const int topics = window->TopicList()->count();
+    EXPECT_EQ(topics, tags - 1);
+    EXPECT_GE(topics, 13);
+    EXPECT_EQ(window->ListIndex(), 0);
+    QSet<QString> titles;
+    for (int row = 0; row < topics; ++row) {
+        SCOPED_TRACE(row);
+        window->TopicList()->setCurrentRow(row);
+        const QString title = window->TopicList()->item(row)->text();
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        EXPECT_FALSE(titles.contains(title));
+        titles << title;
+        const QString text = window->MainText()->toPlainText();
+        EXPECT_GT(text.size(), 200) << title.toStdString();
+        // Escapes are all decoded; no mark-up is left in the text.
+        EXPECT_FALSE(QRegularExpression("%(13|34|60|62)").match(text).hasMatch());
+        EXPECT_FALSE(text.contains('<'));
+    }
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    EXPECT_EQ(openedPages, QStringList{"https://brenvik.example/"});
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    HelpBook::ResetForNewRun();
+}
 
 TEST_F(HelpWindowTest, TopicsOfTheBook)
 {
