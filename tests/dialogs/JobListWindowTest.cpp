@@ -253,11 +253,14 @@ TEST_F(JobListWindowTest, CheckBoxesActOnTheirOwnRowWithoutSelectingIt)
     EXPECT_EQ(rows(), (QStringList{"Garden on", "Kitchen on", "Roof off"}));
     EXPECT_EQ(jobsOf(doc), (QStringList{"Garden 15.00 on", "Kitchen 18.50 on", "Roof 22.00 off"}));
 
-    // A click beside the box selects the row and leaves its box alone.
+    // A click beside the box selects the row and leaves its box alone; Space toggles it.
     clickRow(2);
     EXPECT_EQ(window->JobList->ListIndex(), 2);
     EXPECT_EQ(window->EditJobLabel->text(), "Roof");
     EXPECT_EQ(row(2)->checkState(0), Qt::Unchecked);
+    QTest::keyClick(window->JobList, Qt::Key_Space);
+    EXPECT_EQ(rows(), (QStringList{"Garden on", "Kitchen on", "Roof on"}));
+    EXPECT_FALSE(doc->GetJobList()->Item[2]->Disabled);
 }
 
 // "Cancel" (or Escape) gives every listed job its stored values back; "New" and "Delete"
