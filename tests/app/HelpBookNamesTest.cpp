@@ -2,9 +2,13 @@
 // nothing else. This test reads every such name from the shipped book and looks for it in the
 // running program: the menu bar's captions, and the titles and control texts of every window
 // the program shows when its menu items, toolbar items and buttons are used (each modal window
-// is read as it is shown, then cancelled). So the book cannot drift from the program.
+// is read as it is shown, then cancelled), and of the windows that nothing opens yet. So the
+// book cannot drift from the program.
 #include "AppTest.h"
 #include "controls/KXToolbar.h"
+#include "dialogs/JobDeleteWindow.h"
+#include "dialogs/JobListWindow.h"
+#include "dialogs/QuickEntryWindow.h"
 #include "help/HTMLTag.h"
 #include "platform/FileDialogs.h"
 #include "platform/widgets/ModalWindows.h"
@@ -35,24 +39,7 @@ const QStringList kNamesStillToCome = {
     "Bonus",
     "Overtime",
     "OT Rate",
-    "Notes",
     "Record",
-    "Cancel",
-    // Quick entry
-    "Quick Entry",
-    "Minutes",
-    "Note",
-    "Ending Now",
-    "Starting Now",
-    "Save",
-    // The job list and job deletion
-    "Job List",
-    "New",
-    "Label",
-    "Default Pay Rate",
-    "Calculate Overtime",
-    "Delete Job Options",
-    "Delete Job",
     // Print options
     "Print Options",
     "Select Job",
@@ -108,6 +95,13 @@ void collectNames(QWidget* window, QSet<QString>& names)
             }
         }
     }
+}
+
+// The names of a window that the program has, read from a new one.
+template<typename Window> void collectNamesOf(QSet<QString>& names)
+{
+    Window window;
+    collectNames(&window, names);
 }
 
 // The names in double quotes in the titles and texts of the book's topics.
@@ -255,6 +249,12 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
             collectNames(window, programNames);
         }
     }
+    // Windows that no command of the main window opens yet.
+    collectNamesOf<JobListWindow>(programNames);
+    JobDeleteWindow* deletion = JobDeleteWindow::Instance();
+    collectNames(deletion, programNames);
+    deletion->PushButton2_Action();
+    collectNamesOf<QuickEntryWindow>(programNames);
 
     QFile file(BrenvikKit::ResourcesFolder().Child("HelpBook.text").NativePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
