@@ -190,11 +190,16 @@ pids+=("$about_run")
 wait_main_windows "$about_run" 1
 open_about "$about_run"
 xdotool windowfocus --sync "$(main_windows_of "$about_run")"
-started_closing=$(date +%s)
 xdotool key ctrl+w
+# Every window is gone within 5 seconds (the about box with the main window), and the process
+# then ends with 0 (a sanitizer build takes a while longer to check its memory at the end).
+for i in $(seq 1 50); do
+    [ -z "$(windows_of "$about_run")" ] && break
+    sleep 0.1
+done
+[ -z "$(windows_of "$about_run")" ] || fail "windows are still shown 5 seconds after the close"
 wait_exit "$about_run"
 [ "$exit_code" -eq 0 ] || fail "closing the main window did not end the run with 0 but $exit_code"
-[ $(($(date +%s) - started_closing)) -le 5 ] || fail "the run took more than 5 seconds to end"
 
 step "started again, it opens its main window (no copy is left running)"
 "$exe" 2>>"$work/program.log" &
