@@ -1,6 +1,4 @@
-#include "FieldTestSupport.h"
-#include "fields/KXAutoCompleteEditField.h"
-#include "fields/KXAutoCompleteList.h"
+#include "CompletingFieldTest.h"
 
 #include <QSignalSpy>
 
@@ -20,38 +18,9 @@ const QChar kRightKey = QChar(0x2192);  // →
 const QChar kUpKey = QChar(0x2191);     // ↑
 const QChar kDownKey = QChar(0x2193);   // ↓
 
-class AutoCompleteFieldTest : public ::testing::Test
+class AutoCompleteFieldTest : public CompletingFieldTest
 {
 protected:
-    AutoCompleteFieldTest()
-    {
-        window.setGeometry(100, 100, 260, 200);
-        before = new KXEditField(&window);
-        before->setGeometry(10, 10, 200, 24);
-        field = new KXAutoCompleteEditField(&window);
-        field->setGeometry(10, 44, 200, 24);
-        after = new KXEditField(&window);
-        after->setGeometry(10, 160, 200, 24);
-    }
-
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        field->setFocus(Qt::TabFocusReason);
-    }
-
-    std::shared_ptr<KXAutoCompleteList> usePhrases(const QStringList& phrases)
-    {
-        auto list = std::make_shared<KXAutoCompleteList>();
-        for (const QString& p : phrases) {
-            list->addPhrase(p);
-        }
-        field->setDataSource(list);
-        return list;
-    }
-
     static Qt::Key keyOf(QChar c)
     {
         const std::pair<QChar, Qt::Key> named[] = {
@@ -80,13 +49,6 @@ protected:
             }
         }
     }
-
-    int beeps = 0;
-    ScopedSeam<Beep::Service> beep{[this] { ++beeps; }};
-    KeyRecordingWindow window;
-    KXEditField* before;
-    KXAutoCompleteEditField* field;
-    KXEditField* after;
 };
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "FieldTestSupport.h"
-#include "fields/KXAutoCompleteEditField.h"
-#include "fields/KXAutoCompleteList.h"
+#include "CompletingFieldTest.h"
 #include "fields/KXAutoCompleteListBox.h"
 
 #include <QSignalSpy>
@@ -25,46 +23,18 @@ int selectedRowOf(const QListWidget* box)
     return items.isEmpty() ? -1 : box->row(items.first());
 }
 
-class GuessBoxTest : public ::testing::Test
+class GuessBoxTest : public CompletingFieldTest
 {
 protected:
     GuessBoxTest()
     {
-        window.setGeometry(100, 100, 300, 260);
-        field = new KXAutoCompleteEditField(&window);
-        field->setGeometry(20, 30, 210, 22);
         field->UseGuessBox = true;
         box = new KXAutoCompleteListBox(&window);
         box->setGeometry(0, 0, 50, 40);
         box->setVisible(false);
-        after = new KXEditField(&window);
-        after->setGeometry(20, 220, 200, 22);
     }
 
-    void SetUp() override
-    {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        field->setFocus(Qt::TabFocusReason);
-    }
-
-    std::shared_ptr<KXAutoCompleteList> usePhrases(const QStringList& phrases)
-    {
-        auto list = std::make_shared<KXAutoCompleteList>();
-        for (const QString& p : phrases) {
-            list->addPhrase(p);
-        }
-        field->setDataSource(list);
-        return list;
-    }
-
-    int beeps = 0;
-    ScopedSeam<Beep::Service> beep{[this] { ++beeps; }};
-    KeyRecordingWindow window;
-    KXAutoCompleteEditField* field;
     KXAutoCompleteListBox* box;
-    KXEditField* after;
 };
 
 } // namespace
