@@ -10,6 +10,7 @@
 #include "fields/KXEditTimeFormatter.h"
 #include "fields/KXEditTimeLengthFormatter.h"
 #include "platform/Format.h"
+#include "platform/widgets/MenuHandlers.h"
 #include "platform/widgets/UpDownArrows.h"
 
 #include <QLabel>
@@ -164,6 +165,27 @@ void TimeCardWindow::wireControls()
     connect(mLittleArrows4, &UpDownArrows::Down, this, &TimeCardWindow::LittleArrows4_Down);
     connect(mOvertimeArrows, &UpDownArrows::Up, this, &TimeCardWindow::OvertimeArrows_Up);
     connect(mOvertimeArrows, &UpDownArrows::Down, this, &TimeCardWindow::OvertimeArrows_Down);
+
+    // The fields answer the Edit menu's Select All themselves, and the formatted ones its
+    // Paste, which they refuse.
+    KXEditFormatField* formatted[] = {mEditDate,     mEditStart,   mEditEnd,  mEditUnpaid,
+                                      mEditOvertime, mEditPayRate, mEditBonus};
+    for (KXEditField* field : {static_cast<KXEditField*>(mEditJob), mEditNote}) {
+        bindEditMenu(field);
+    }
+    for (KXEditFormatField* field : formatted) {
+        bindEditMenu(field);
+        MenuHandlers::Of(field).AddMenuHandler(QStringLiteral("EditPaste"),
+                                               [field] { return field->EditPaste_Action(); });
+    }
+}
+
+void TimeCardWindow::bindEditMenu(KXEditField* field)
+{
+    MenuHandlers& menus = MenuHandlers::Of(field);
+    menus.AddMenuHandler(QStringLiteral("EditSelectAll"),
+                         [field] { return field->EditSelectAll_Action(); });
+    menus.EnableMenuItems = [field](const MenuEnabler& enable) { field->EnableMenuItems(enable); };
 }
 
 // Each formatted field's formatter: a new one of the field's kind, with its defaults.

@@ -120,6 +120,7 @@ protected:
 private:
     void buildControls();
     void wireControls();
+    static void bindEditMenu(KXEditField* field);
     // Whether the entry gets the remembered values of the job applied to it.
     bool isFresh() const;
     void setResult(bool cancelled);

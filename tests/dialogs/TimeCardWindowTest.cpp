@@ -102,6 +102,36 @@ TEST_F(TimeCardWindowTest, EveryControlStandsWhereTheLayoutPutsIt)
     EXPECT_EQ(editor.JobMenu()->RowCount(), 0);
 }
 
+TEST_F(TimeCardWindowTest, TheFieldsAnswerTheEditMenuThemselves)
+{
+    TimeCardWindow editor;
+    editor.EditNote()->setText("a note");
+    MenuHandlers* note = MenuHandlers::Find(editor.EditNote());
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->Carry("EditSelectAll"));
+    EXPECT_EQ(editor.EditNote()->selectedText(), "a note");
+    EXPECT_FALSE(note->HasHandler("EditPaste")) << "a plain field pastes as usual";
+    ASSERT_NE(MenuHandlers::Find(editor.EditJob()), nullptr);
+    EXPECT_TRUE(MenuHandlers::Find(editor.EditJob())->HasHandler("EditSelectAll"));
+
+    for (const char* name : {"EditDate", "EditStart", "EditEnd", "EditUnpaid", "EditOvertime",
+                             "EditPayRate", "EditBonus"}) {
+        SCOPED_TRACE(name);
+        auto* field = editor.findChild<KXEditFormatField*>(QString::fromLatin1(name));
+        MenuHandlers* menus = MenuHandlers::Find(field);
+        ASSERT_NE(menus, nullptr);
+        const QString before = field->text();
+        const int beepsBefore = beeps;
+        EXPECT_TRUE(menus->Carry("EditPaste"));
+        EXPECT_EQ(beeps, beepsBefore + 1);
+        EXPECT_EQ(field->text(), before);
+        EXPECT_TRUE(menus->HasHandler("EditSelectAll"));
+        std::map<QString, bool> enabled;
+        menus->EnableMenuItems([&](const QString& item, bool on) { enabled[item] = on; });
+        EXPECT_EQ(enabled["EditSelectAll"], !field->text().isEmpty());
+    }
+}
+
 TEST_F(TimeCardWindowTest, TheMultiplierMenuOffersSevenFixedRows)
 {
     TimeCardWindow editor;

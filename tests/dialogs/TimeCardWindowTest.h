@@ -12,6 +12,7 @@
 #include "fields/KXAutoCompleteList.h"
 #include "fields/KXEditFormatField.h"
 #include "platform/SystemServices.h"
+#include "platform/widgets/MenuHandlers.h"
 #include "platform/widgets/ModalWindows.h"
 #include "platform/widgets/UpDownArrows.h"
 #include "store/HVNDocumentManager.h"
