@@ -61,7 +61,7 @@ TEST_F(AutoCompleteFieldTest, ProposalsAreTypedInPlaceAndAcceptedOrRemovedByTheK
         QString keys;
         const char* text;
         Selection selection;
-        QList<int> windowKeys; // keys that went on to the window
+        std::vector<int> windowKeys; // keys that went on to the window
         bool focusLeft;
     } cases[] = {
         {"a letter proposes the phrase", "a", "alder Farm", {1, 9}, {}, false},
@@ -118,7 +118,10 @@ TEST_F(AutoCompleteFieldTest, ProposalsAreTypedInPlaceAndAcceptedOrRemovedByTheK
         type(c.keys);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(selectionOf(field), c.selection);
-        EXPECT_EQ(window.keysReceived, c.windowKeys);
+        // Compared as standard vectors: Qt's comparison of two empty lists compares null
+        // pointers, which the undefined-behaviour sanitizer reports.
+        EXPECT_EQ(std::vector<int>(window.keysReceived.begin(), window.keysReceived.end()),
+                  c.windowKeys);
         EXPECT_EQ(after->hasFocus(), c.focusLeft);
     }
 }
