@@ -108,10 +108,14 @@ void TimeCardWindow::buildControls()
     mRecordBtn = withTip(
         place(new QPushButton(QStringLiteral("Record"), this), "RecordBtn", 328, 304, 102, 20),
         "Save the changes");
-    mRecordBtn->setDefault(true);
     mCancelBtn = withTip(
         place(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn", 236, 304, 80, 20),
         "Discard the changes");
+    // Return presses "Record" wherever the focus is, as in the program's other dialogs: no
+    // button takes Return for itself when it has the focus.
+    mRecordBtn->setAutoDefault(false);
+    mCancelBtn->setAutoDefault(false);
+    mRecordBtn->setDefault(true);
 
     QWidget* order[] = {mEditJob,    mEditDate,         mEditStart, mEditEnd,
                         mEditUnpaid, mEditOvertime,     mEditNote,  mEditPayRate,

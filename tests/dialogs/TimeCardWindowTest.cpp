@@ -253,12 +253,13 @@ TEST_F(TimeCardWindowTest, ReturnRecordsAndEscapeCancelsFromEveryField)
         Qt::Key key;
         int byte0;
     } cases[] = {
-        {"EditJob", Qt::Key_Return, 0},      {"EditDate", Qt::Key_Return, 0},
-        {"EditStart", Qt::Key_Return, 0},    {"EditUnpaid", Qt::Key_Return, 0},
-        {"EditPayRate", Qt::Key_Return, 0},  {"EditNote", Qt::Key_Return, 0},
-        {"EditDate", Qt::Key_Escape, 1},     {"EditEnd", Qt::Key_Escape, 1},
-        {"EditOvertime", Qt::Key_Escape, 1}, {"EditBonus", Qt::Key_Escape, 1},
-        {"EditJob", Qt::Key_Escape, 1},
+        {"EditJob", Qt::Key_Return, 0},          {"EditDate", Qt::Key_Return, 0},
+        {"EditStart", Qt::Key_Return, 0},        {"EditUnpaid", Qt::Key_Return, 0},
+        {"EditPayRate", Qt::Key_Return, 0},      {"EditNote", Qt::Key_Return, 0},
+        {"EditDate", Qt::Key_Escape, 1},         {"EditEnd", Qt::Key_Escape, 1},
+        {"EditOvertime", Qt::Key_Escape, 1},     {"EditBonus", Qt::Key_Escape, 1},
+        {"EditJob", Qt::Key_Escape, 1},          {"CancelBtn", Qt::Key_Return, 0},
+        {"OTMultiplierMenu", Qt::Key_Return, 0}, {"RecordBtn", Qt::Key_Escape, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
