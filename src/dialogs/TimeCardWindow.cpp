@@ -1,5 +1,7 @@
 #include "TimeCardWindow.h"
 
+#include "FixedLayout.h"
+
 #include "controls/HVNJobBevelButtonMenu.h"
 #include "controls/SearchableMenu.h"
 #include "fields/KXAutoCompleteEditField.h"
@@ -28,17 +30,19 @@ namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 344;
 
+// Places a control at its window position, under its name.
 template<class W> W* place(W* control, const char* name, int left, int top, int width, int height)
 {
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
+    FixedLayout::Place(control, left, top, width, height);
     return control;
 }
 
 // A caption that ends just before its field.
 QLabel* caption(QWidget* window, const char* name, const char* text, int left, int top, int width)
 {
-    auto* label = place(new QLabel(QString::fromUtf8(text), window), name, left, top, width, 20);
+    QLabel* label =
+        place(FixedLayout::Label(window, QString::fromUtf8(text)), name, left, top, width, 20);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -53,9 +57,7 @@ template<class W> W* withTip(W* control, const char* tip)
 
 TimeCardWindow::TimeCardWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Edit Time Card"));
-    setFixedSize(kWidth, kHeight);
-    setSizeGripEnabled(false);
+    FixedLayout::SetUpDialog(this, QStringLiteral("Edit Time Card"), kWidth, kHeight);
     buildControls();
     wireControls();
     // Each formatted field gets a formatter of its own now, so that all seven are in place
@@ -105,17 +107,13 @@ void TimeCardWindow::buildControls()
                 "Select the rate your pay is multiplied when you work overtime");
     mOTMultiplierMenu->addItems(kMultiplierRows);
     mOTMultiplierMenu->setCurrentIndex(0);
-    mRecordBtn = withTip(
-        place(new QPushButton(QStringLiteral("Record"), this), "RecordBtn", 328, 304, 102, 20),
-        "Save the changes");
-    mCancelBtn = withTip(
-        place(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn", 236, 304, 80, 20),
-        "Discard the changes");
-    // Return presses "Record" wherever the focus is, as in the program's other dialogs: no
-    // button takes Return for itself when it has the focus.
-    mRecordBtn->setAutoDefault(false);
-    mCancelBtn->setAutoDefault(false);
-    mRecordBtn->setDefault(true);
+    // Return presses "Record" wherever the focus is: no button takes Return for itself.
+    mRecordBtn = withTip(place(FixedLayout::PushButton(this, QStringLiteral("Record"), true),
+                               "RecordBtn", 328, 304, 102, 20),
+                         "Save the changes");
+    mCancelBtn = withTip(place(FixedLayout::PushButton(this, QStringLiteral("Cancel")), "CancelBtn",
+                               236, 304, 80, 20),
+                         "Discard the changes");
 
     QWidget* order[] = {mEditJob,    mEditDate,         mEditStart, mEditEnd,
                         mEditUnpaid, mEditOvertime,     mEditNote,  mEditPayRate,

@@ -12,6 +12,7 @@
 #include "platform/widgets/DesktopServices.h"
 #include "platform/widgets/ModalWindows.h"
 #include "store/HVNDocumentManager.h"
+#include "support/DarkPalette.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -36,27 +37,6 @@ HVNJobPtr addJob(HVNDocument& doc, const char* label, double rate, int startHour
     job->Disabled = disabled;
     job->DoCommit();
     return job;
-}
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(61, 127, 229));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    return p;
 }
 
 } // namespace
