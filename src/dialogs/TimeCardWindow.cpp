@@ -126,9 +126,9 @@ void TimeCardWindow::buildControls()
     caption(this, "StaticText5", "Job:", 20, 15, 70);
     mJobMenu = withTip(place(new HVNJobBevelButtonMenu(this), "JobMenu", 314, 14, 25, 22),
                        "Choose from a list of jobs");
-    // A label shows an ampersand as it stands: there is no mnemonic without a buddy.
+    // A plain-text label shows an ampersand as it stands.
     mStaticText6 =
-        place(new QLabel(QStringLiteral("Edit the times & rates for this record..."), this),
+        place(FixedLayout::Label(this, QStringLiteral("Edit the times & rates for this record...")),
               "StaticText6", 20, 48, 410, 20);
     mStaticText6->setAlignment(Qt::AlignCenter);
     QFont bold = mStaticText6->font();
