@@ -12,7 +12,7 @@
 #include "platform/widgets/DesktopServices.h"
 #include "platform/widgets/ModalWindows.h"
 #include "store/HVNDocumentManager.h"
-#include "support/DarkPalette.h"
+#include "support/PaletteSupport.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     const bool overtime = args.size() > 1 && args[1] == QStringLiteral("overtime");
     if (args.size() > 2 && args[2] == QStringLiteral("dark")) {
         QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(palettetest::DarkPalette());
     }
     const QString picture = args.size() > 3 ? args[3] : QString();
 

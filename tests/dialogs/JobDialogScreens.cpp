@@ -10,7 +10,6 @@
 #include "dialogs/QuickEntryWindow.h"
 #include "documents/HVNDocument.h"
 #include "platform/widgets/ModalWindows.h"
-#include "support/DarkPalette.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,6 +51,25 @@ bool writeDataFile(const FolderItem& file)
         }
     }
     return doc->Close();
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(61, 127, 229));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
+    return p;
 }
 
 } // namespace
