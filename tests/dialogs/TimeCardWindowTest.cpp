@@ -555,3 +555,31 @@ TEST_F(TimeCardWindowTest, TheNoteIsShown)
     other.editTimeCard(card);
     EXPECT_EQ(other.EditNote()->text(), "");
 }
+
+TEST_F(TimeCardWindowTest, EveryTextReadsUnderALightAndADarkPalette)
+{
+    const HVNJobPtr job =
+        jobWith("Roof", 22, Date(2024, 1, 1, 7, 0), Date(2024, 1, 1, 18, 0), 0, true);
+    auto card = storedEntry(*document, job->ID(), Date(2024, 3, 7, 7, 15), Date(2024, 3, 7, 18, 45),
+                            22, 40);
+    for (const auto& [name, palette] : palettetest::LightAndDarkPalettes()) {
+        SCOPED_TRACE(name);
+        palettetest::ScopedApplicationPalette applied(palette);
+        TimeCardWindow e;
+        e.editTimeCard(card);
+        e.EditNote()->setText("Ridge tiles");
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        QList<QWidget*> texts;
+        for (QLabel* label : e.findChildren<QLabel*>()) {
+            texts << label;
+        }
+        for (QLineEdit* field : e.findChildren<QLineEdit*>()) {
+            texts << field;
+        }
+        for (QWidget* w : texts) {
+            SCOPED_TRACE(nameOf(w).toStdString());
+            EXPECT_GE(palettetest::ReadText(w->grab().toImage()).contrast, 4.5);
+        }
+    }
+}

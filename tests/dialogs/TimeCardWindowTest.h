@@ -17,6 +17,7 @@
 #include "platform/widgets/UpDownArrows.h"
 #include "store/HVNDocumentManager.h"
 #include "support/DataFileTest.h"
+#include "support/PaletteSupport.h"
 
 #include <QApplication>
 #include <QLabel>
