@@ -9,6 +9,7 @@
 #include "dialogs/JobDeleteWindow.h"
 #include "dialogs/JobListWindow.h"
 #include "dialogs/QuickEntryWindow.h"
+#include "dialogs/TimeCardWindow.h"
 #include "help/HTMLTag.h"
 #include "platform/FileDialogs.h"
 #include "platform/widgets/ModalWindows.h"
@@ -255,6 +256,7 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
     collectNames(deletion, programNames);
     deletion->PushButton2_Action();
     collectNamesOf<QuickEntryWindow>(programNames);
+    collectNamesOf<TimeCardWindow>(programNames);
 
     QFile file(BrenvikKit::ResourcesFolder().Child("HelpBook.text").NativePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
