@@ -31,16 +31,6 @@ namespace {
 // Names in the book of windows and controls that are still being built. Each must be found
 // in the program once its window exists: then it leaves this list.
 const QStringList kNamesStillToCome = {
-    // The time-entry editor
-    "Edit Time Card",
-    "Start Time",
-    "End Time",
-    "Unpaid",
-    "Pay Rate",
-    "Bonus",
-    "Overtime",
-    "OT Rate",
-    "Record",
     // Print options
     "Print Options",
     "Select Job",
