@@ -102,4 +102,13 @@ void installDesktopServices()
         }
         return FolderItem(dialog.selectedFiles().first());
     });
+    FileDialogs::setOpenHandler([](const FileDialogs::OpenRequest& r) -> std::optional<FolderItem> {
+        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder.NativePath());
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return FolderItem(dialog.selectedFiles().first());
+    });
 }
