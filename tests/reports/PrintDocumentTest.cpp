@@ -182,9 +182,49 @@ protected:
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdf);
+            if (from > 0) {
+                printer->setPrintRange(QPrinter::PageRange);
+                printer->setFromTo(from, to);
+            }
             return printer;
         })
     {
+    }
+
+    // A report of 120 one-line entries under a three-line header, and a totals line.
+    static void fillReport(PrintDocument& doc)
+    {
+        doc.Header = {
+            block(QStringLiteral("Weekly Report"), true),
+            block(QStringLiteral("From Date: \t1/1/24    \tTo Date: \t1/31/24\t\t\t")),
+            block(QStringLiteral("Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes"), true, kStops),
+        };
+        for (int i = 1; i <= 120; ++i) {
+            doc.appendTextBlock(
+                block(QStringLiteral("Line %1\t1/%2/24\t9:00 AM\t5:00 PM\t8.00\t$80.00\t")
+                          .arg(i, 3, 10, QLatin1Char('0'))
+                          .arg(i % 28 + 1),
+                      false, kStops));
+        }
+        doc.appendTextBlock(block(QStringLiteral("Totals:\t\t\t\t960.00\t$9,600.00\t"), false,
+                                  kStops, kGrey, QStringLiteral("SmallSystem")));
+    }
+
+    // How many entry lines a page of the report holds: below the header's room, as many as
+    // the page's height takes.
+    static int64_t linesPerPage(const PrintDocument& doc)
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const int64_t width = static_cast<int64_t>(area.width()) - 18;
+        const int64_t height = static_cast<int64_t>(area.height());
+        int64_t headerBottom = 18;
+        for (const PrintLayoutTextBlockPtr& b : doc.Header) {
+            headerBottom += heightOf(*b, width) + 7;
+        }
+        const int64_t line = heightOf(*doc.TextBlockList().front(), width);
+        return (height - headerBottom - line) / (line + 7) + 1;
     }
 
     // The text of every page of the PDF file.
@@ -201,10 +241,23 @@ protected:
         return pages;
     }
 
+    // The entry numbers printed on a page, in order.
+    static std::vector<int> linesOn(const QString& page)
+    {
+        static const QRegularExpression lineNumber(QStringLiteral("Line (\\d{3})"));
+        std::vector<int> numbers;
+        for (auto match = lineNumber.globalMatch(page); match.hasNext();) {
+            numbers.push_back(match.next().captured(1).toInt());
+        }
+        return numbers;
+    }
+
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     bool cancel = false;
     int dialogs = 0;
+    int from = 0;
+    int to = 0;
     ScopedSeam<PrinterDialog::Service> dialog;
 };
 
@@ -220,45 +273,18 @@ TEST_F(PrintToPdfTest, CancellingTheDialogPrintsNothing)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-// A report of 120 one-line entries under a three-line header: the pages the page height gives,
-// the header on each, every line once and in order.
+// The pages that the page height gives, the header on each, every line once and in order.
 TEST_F(PrintToPdfTest, PrintsEveryLineOnceUnderTheHeader)
 {
     PrintDocument doc;
-    doc.Header = {
-        block(QStringLiteral("Weekly Report"), true),
-        block(QStringLiteral("From Date: \t1/1/24    \tTo Date: \t1/31/24\t\t\t")),
-        block(QStringLiteral("Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes"), true, kStops),
-    };
-    for (int i = 1; i <= 120; ++i) {
-        doc.appendTextBlock(
-            block(QStringLiteral("Line %1\t1/%2/24\t9:00 AM\t5:00 PM\t8.00\t$80.00\t")
-                      .arg(i, 3, 10, QLatin1Char('0'))
-                      .arg(i % 28 + 1),
-                  false, kStops));
-    }
-    doc.appendTextBlock(block(QStringLiteral("Totals:\t\t\t\t960.00\t$9,600.00\t"), false, kStops,
-                              kGrey, QStringLiteral("SmallSystem")));
+    fillReport(doc);
     ASSERT_TRUE(doc.Print());
-
-    // The pages that the page's height gives: the header's room, then as many lines as fit.
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    const int64_t width = static_cast<int64_t>(area.width()) - 18;
-    const int64_t height = static_cast<int64_t>(area.height());
-    int64_t headerBottom = 18;
-    for (const PrintLayoutTextBlockPtr& b : doc.Header) {
-        headerBottom += heightOf(*b, width) + 7;
-    }
-    const int64_t line = heightOf(*doc.TextBlockList().front(), width);
-    const int64_t perPage = (height - headerBottom - line) / (line + 7) + 1;
+    const int64_t perPage = linesPerPage(doc);
     const int64_t expectedPages = (121 + perPage - 1) / perPage;
     ASSERT_GT(expectedPages, 2);
 
     const QStringList pages = pagesOfPdf();
     EXPECT_EQ(pages.size(), expectedPages);
-    const QRegularExpression lineNumber(QStringLiteral("Line (\\d{3})"));
     int expected = 1;
     for (const QString& text : pages) {
         const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
@@ -267,13 +293,39 @@ TEST_F(PrintToPdfTest, PrintsEveryLineOnceUnderTheHeader)
         EXPECT_TRUE(lines[1].contains(QStringLiteral("From Date:"))) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(QStringLiteral("1/31/24"))) << lines[1].toStdString();
         EXPECT_EQ(lines[2].simplified(), QStringLiteral("Job Date Begin End Hrs Pay"));
-        for (auto match = lineNumber.globalMatch(text); match.hasNext();) {
-            EXPECT_EQ(match.next().captured(1).toInt(), expected++);
+        for (int number : linesOn(text)) {
+            EXPECT_EQ(number, expected++);
         }
     }
     EXPECT_EQ(expected, 121);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Totals:")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("$9,600.00")));
+}
+
+// A range of pages chosen in the printer dialog prints those pages of the report, each on a
+// sheet of its own.
+TEST_F(PrintToPdfTest, PrintsThePagesChosenInTheDialog)
+{
+    const std::pair<int, int> ranges[] = {{1, 1}, {2, 3}, {3, 99}};
+    for (const auto& [first, last] : ranges) {
+        SCOPED_TRACE(testing::Message() << first << " to " << last);
+        from = first;
+        to = last;
+        PrintDocument doc;
+        fillReport(doc);
+        ASSERT_TRUE(doc.Print());
+        const int64_t perPage = linesPerPage(doc);
+        const int reportPages = static_cast<int>((121 + perPage - 1) / perPage);
+        ASSERT_GE(reportPages, 3);
+        const QStringList pages = pagesOfPdf();
+        ASSERT_EQ(pages.size(), std::min(last, reportPages) - first + 1);
+        for (int i = 0; i < pages.size(); ++i) {
+            EXPECT_TRUE(pages[i].startsWith(QStringLiteral("Weekly Report")));
+            const std::vector<int> numbers = linesOn(pages[i]);
+            ASSERT_FALSE(numbers.empty());
+            EXPECT_EQ(numbers.front(), (first + i - 1) * perPage + 1);
+        }
+    }
 }
 
 // A PDF file that cannot be written is reported, and Print answers false.

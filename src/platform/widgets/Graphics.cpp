@@ -64,16 +64,38 @@ std::unique_ptr<Graphics> Graphics::OnPrinter(QPrinter& printer)
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
     auto g = std::make_unique<Graphics>(printer, area.width(), area.height(),
                                         [&printer] { return printer.newPage(); });
+    // A range the dialog leaves to the printing program; other ranges (such as a printer's
+    // own) arrive as every page.
+    if (printer.printRange() == QPrinter::PageRange) {
+        g->mPrintedPages = printer.pageRanges();
+        g->mSheetTaken = g->isPrintedPage();
+    }
     // A printer starts when painting begins: that is where an unwritable file shows.
-    if (!g->painter()) {
+    if (!g->begin()) {
         return nullptr;
     }
     return g;
 }
 
+bool Graphics::isPrintedPage() const
+{
+    return mPrintedPages.isEmpty() || mPrintedPages.contains(mPageNumber);
+}
+
 bool Graphics::NextPage()
 {
-    return !mEnded && mNextPage && mNextPage();
+    if (mEnded || !mNextPage) {
+        return false;
+    }
+    ++mPageNumber;
+    if (!isPrintedPage()) {
+        return true;
+    }
+    if (!mSheetTaken) {
+        mSheetTaken = true;
+        return true;
+    }
+    return mNextPage();
 }
 
 bool Graphics::End()
@@ -130,16 +152,21 @@ const QFontMetricsF& Graphics::metrics()
     return *mMetrics;
 }
 
-QPainter* Graphics::painter()
+bool Graphics::begin()
 {
     if (mEnded) {
-        return nullptr;
+        return false;
     }
     if (!mPainter.isActive() && !mPainter.begin(&mDevice)) {
         mEnded = true;
-        return nullptr;
+        return false;
     }
-    return &mPainter;
+    return true;
+}
+
+QPainter* Graphics::painter()
+{
+    return isPrintedPage() && begin() ? &mPainter : nullptr;
 }
 
 double Graphics::TextHeight()

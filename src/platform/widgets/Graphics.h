@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPainter>
 #include <QString>
 #include <cstdint>
@@ -38,14 +39,18 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     // A context on the pages of `printer`, whose resolution it sets to 72 dots per inch: its
-    // width and height are those of the printable area, NextPage starts a new sheet. Answers
-    // nothing when the printer cannot start (an output file that cannot be written).
+    // width and height are those of the printable area, NextPage starts a new sheet. When the
+    // user chose a range of pages in the printer dialog, pages outside it are drawn nowhere and
+    // take no sheet. Answers nothing when the printer cannot start (an output file that cannot
+    // be written).
     static std::unique_ptr<Graphics> OnPrinter(QPrinter& printer);
 
     double Width() const { return mWidth; }
     double Height() const { return mHeight; }
     // Advances to a new page; false when the device has no next page or could not start it.
     bool NextPage();
+    // The number of the page being drawn, from 1.
+    int PageNumber() const { return mPageNumber; }
     // Ends drawing; answers whether the device took everything drawn (a printer has written
     // its pages). Drawing after End does nothing.
     bool End();
@@ -80,8 +85,11 @@ public:
 private:
     const QFont& font();
     const QFontMetricsF& metrics();
-    // The painter, begun on the first drawing: measuring alone never starts one.
+    // The painter, begun on the first drawing: measuring alone never starts one. None on a
+    // page outside the chosen range.
     QPainter* painter();
+    bool begin();
+    bool isPrintedPage() const;
 
     QPaintDevice& mDevice;
     double mWidth;
@@ -89,6 +97,11 @@ private:
     std::function<bool()> mNextPage;
     QPainter mPainter;
     bool mEnded = false;
+    // The pages chosen for printing (none: every page), the page being drawn, and whether a
+    // chosen page already stands on the device's current sheet.
+    QPageRanges mPrintedPages;
+    int mPageNumber = 1;
+    bool mSheetTaken = true;
 
     QString mTextFont;
     int64_t mTextSize = 0;

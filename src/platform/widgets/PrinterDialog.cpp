@@ -7,7 +7,6 @@ std::unique_ptr<QPrinter> showPrintDialog()
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     // A dialog shown while no other window is open must not end the run as it closes.

@@ -22,6 +22,6 @@ struct PrinterDialog
 };
 
 // The desktop's printer dialog: Qt's print dialog over the active window, offering every
-// installed printer and printing to a PDF file. It offers no page range, since a report
-// prints all its pages.
+// installed printer and printing to a PDF file. A range of pages chosen there is printed as
+// Graphics::OnPrinter says.
 std::unique_ptr<QPrinter> showPrintDialog();
