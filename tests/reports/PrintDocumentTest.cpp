@@ -343,4 +343,17 @@ TEST_F(PrintToPdfTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(messages.texts, QStringList({QStringLiteral("Couldn't write to file ") + pdf}));
 }
 
+// A PDF file cut short by a full disk is reported, not taken for a printed report.
+TEST_F(PrintToPdfTest, AFullDiskIsReported)
+{
+    MessageCapture messages;
+    PrintDocument doc;
+    fillReport(doc);
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(doc.Print());
+    }
+    EXPECT_EQ(messages.texts, QStringList({QStringLiteral("Couldn't write to file ") + pdf}));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CanvasKit.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
@@ -45,6 +46,17 @@ int64_t bounded(int64_t v)
     return std::clamp(v, -limit, limit);
 }
 
+// Whether the PDF file at `path` ends with its trailer, as a file written to its end does.
+bool isWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) {
+        return false;
+    }
+    file.seek(std::max<qint64>(0, file.size() - 64));
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
 } // namespace
 
 Graphics::Graphics(QPaintDevice& device, double width, double height,
@@ -64,8 +76,11 @@ std::unique_ptr<Graphics> Graphics::OnPrinter(QPrinter& printer)
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
     auto g = std::make_unique<Graphics>(printer, area.width(), area.height(),
                                         [&printer] { return printer.newPage(); });
-    // A range the dialog leaves to the printing program; other ranges (such as a printer's
-    // own) arrive as every page.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        g->mPdfFile = printer.outputFileName();
+    }
+    // Pages from ... to ... chosen in the dialog are for the program to pick out; lists of
+    // pages go to the printer itself (Qt hands them to CUPS), which then gets every page.
     if (printer.printRange() == QPrinter::PageRange) {
         g->mPrintedPages = printer.pageRanges();
         g->mSheetTaken = g->isPrintedPage();
@@ -101,10 +116,16 @@ bool Graphics::NextPage()
 bool Graphics::End()
 {
     if (mEnded) {
-        return true;
+        return !mFailed;
     }
     mEnded = true;
-    return !mPainter.isActive() || mPainter.end();
+    if (mPainter.isActive() && !mPainter.end()) {
+        mFailed = true;
+    }
+    if (!mFailed && !mPdfFile.isEmpty() && !isWholePdf(mPdfFile)) {
+        mFailed = true;
+    }
+    return !mFailed;
 }
 
 void Graphics::setTextFont(const QString& name)
@@ -159,6 +180,7 @@ bool Graphics::begin()
     }
     if (!mPainter.isActive() && !mPainter.begin(&mDevice)) {
         mEnded = true;
+        mFailed = true;
         return false;
     }
     return true;

@@ -51,8 +51,9 @@ public:
     bool NextPage();
     // The number of the page being drawn, from 1.
     int PageNumber() const { return mPageNumber; }
-    // Ends drawing; answers whether the device took everything drawn (a printer has written
-    // its pages). Drawing after End does nothing.
+    // Ends drawing; answers whether the device took everything drawn: a printer has written
+    // its pages, and a PDF file is whole (Qt does not report a write that failed, such as on a
+    // full disk). Drawing after End does nothing.
     bool End();
 
     const QString& TextFont() const { return mTextFont; }
@@ -97,6 +98,9 @@ private:
     std::function<bool()> mNextPage;
     QPainter mPainter;
     bool mEnded = false;
+    bool mFailed = false;
+    // The PDF file a printer writes, checked when drawing ends.
+    QString mPdfFile;
     // The pages chosen for printing (none: every page), the page being drawn, and whether a
     // chosen page already stands on the device's current sheet.
     QPageRanges mPrintedPages;
