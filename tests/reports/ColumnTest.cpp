@@ -174,6 +174,25 @@ TEST_F(ColumnLayoutTest, ChainedColumnsTakeTheOverflow)
     EXPECT_EQ(textsOf(page.Column[2]->BlockOverflow), QStringList({"F"}));
 }
 
+// A column handed its own overflow lays it out as the next page would.
+TEST_F(ColumnLayoutTest, AColumnCanTakeItsOwnListsBack)
+{
+    PrintLayoutColumn column;
+    column.Width = kWidth;
+    column.Height = 18 + 2 * (h + 7) - 7;
+    column.appendItems(list({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(textsOf(column.BlockOverflow), QStringList({"C", "D", "E"}));
+    column.removeAllObjects();
+    column.appendItems(column.BlockOverflow);
+    EXPECT_EQ(textsOf(column.TextBlock), QStringList({"C", "D"}));
+    EXPECT_EQ(textsOf(column.BlockOverflow), QStringList({"E"}));
+    column.removeAllObjects();
+    column.appendItems(column.BlockOverflow);
+    column.appendItems(column.TextBlock);
+    EXPECT_EQ(textsOf(column.TextBlock), QStringList({"E", "E"})) << "placed again, after itself";
+    EXPECT_FALSE(column.Clipping);
+}
+
 TEST(PrintLayoutTest, ClippingColumnIsTheFirstFromTheLeft)
 {
     struct Case

@@ -23,6 +23,12 @@ int64_t PrintLayoutColumn::availableWidth() const
 
 void PrintLayoutColumn::appendItems(const PrintLayoutTextBlockList& items)
 {
+    // The column's own lists change as it lays out: lay out a copy of one handed back to it.
+    if (&items == &Header || &items == &TextBlock || &items == &BlockOverflow) {
+        const PrintLayoutTextBlockList copy = items;
+        appendItems(copy);
+        return;
+    }
     PrintLayoutTextBlockList misfits;
     Clipping = false;
     BlockOverflow.clear();
