@@ -1,6 +1,7 @@
 #include "DesktopServices.h"
 
 #include "ModalWindows.h"
+#include "PrinterDialog.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -54,6 +55,7 @@ void showModalWithinParent(QDialog& window, QWidget* parent)
 void installDesktopServices()
 {
     ShowModal::Service::set(showModalWithinParent);
+    PrinterDialog::Service::set(showPrintDialog);
     Confirm::Service::set([](const Confirm::Question& q) {
         QMessageBox box(QApplication::activeWindow());
         box.setAttribute(Qt::WA_QuitOnClose, false);
