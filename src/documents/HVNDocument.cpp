@@ -55,8 +55,8 @@ template<typename T> std::shared_ptr<T> HVNDocument::newRecord()
 
 template<typename T> std::shared_ptr<T> HVNDocument::newEntryObject() const
 {
-    return HVNBlock::Make<T>(mReadingFile ? HVNTimeCard::Origin::FromFile
-                                          : HVNTimeCard::Origin::New);
+    return HVNBlock::Make<T>(mReadingFile || isMakingStoredBlock() ? HVNTimeCard::Origin::FromFile
+                                                                   : HVNTimeCard::Origin::New);
 }
 
 HVNTimeCardPtr HVNDocument::NewTimeCard()
@@ -217,6 +217,13 @@ double HVNDocument::ProvideVersionFromHeader(HVNBlock& header)
 {
     const auto* h = dynamic_cast<HVNHeader*>(&header);
     return h ? h->Version() : 0;
+}
+
+bool HVNDocument::LoadsOnDemand(const QString& type)
+{
+    // The many entries and notes: a year's list needs a few of them, and the note list is
+    // made only when asked for.
+    return type == kTimeType || type == kNoteType;
 }
 
 QStringList HVNDocument::TypesSharingIdentifiers(const QString& type)

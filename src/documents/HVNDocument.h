@@ -1,14 +1,14 @@
 #pragma once
 
-#include "store/BlockDocument.h"
 #include "HVNExpandedSettingsBlock.h"
-#include "store/HVNHeader.h"
 #include "model/HVNJob.h"
 #include "model/HVNJobList.h"
 #include "model/HVNNoteBlock.h"
 #include "model/HVNNoteList.h"
 #include "model/HVNTimeCard.h"
 #include "model/HVNTimerBlock.h"
+#include "store/BlockDocument.h"
+#include "store/HVNHeader.h"
 
 #include <memory>
 #include <vector>
@@ -68,6 +68,7 @@ protected:
     QString ProvideHeaderSignature() override;
     int64_t ProvideSizeForHeader() override;
     double ProvideVersionFromHeader(HVNBlock& header) override;
+    bool LoadsOnDemand(const QString& type) override;
     // A time entry and the timer never share an identifier: stopping a timer turns it back
     // into an entry under the same identifier.
     QStringList TypesSharingIdentifiers(const QString& type) override;

@@ -68,8 +68,46 @@ BlockTablePtr BlockDocument::MakeTableOf(const QString& type)
         return table;
     }
     auto table = std::make_shared<BlockTable>();
+    table->blocks.setSource(weak_from_this(), type);
     mBlockDatabase.setValue(type, table);
     return table;
+}
+
+MemoryBlockPtr BlockDocument::storedPayload(int64_t position) const
+{
+    if (!mImage || position < 0 || position > mImage->size() - kPrefixSize) {
+        return nullptr;
+    }
+    const char* block = mImage->constData() + position;
+    const int64_t length = readLengthWord(block);
+    if (length <= kPrefixSize || length > mImage->size() - position) {
+        return nullptr;
+    }
+    return std::make_shared<MemoryBlock>(
+        mImage, reinterpret_cast<const uint8_t*>(block) + kPrefixSize, length - kPrefixSize);
+}
+
+HVNBlockPtr BlockDocument::MakeStoredBlock(const QString& type, int64_t position)
+{
+    MemoryBlockPtr payload = storedPayload(position);
+    if (!payload) {
+        return nullptr;
+    }
+    mMakingStoredBlock = true;
+    HVNBlockPtr block = NewBlockForType(type);
+    mMakingStoredBlock = false;
+    if (block) {
+        block->setDocument(weak_from_this().lock());
+        block->initWithBlock(std::move(payload), position);
+    }
+    return block;
+}
+
+void BlockDocument::RereadStoredBlock(HVNBlock& record, int64_t position)
+{
+    if (MemoryBlockPtr payload = storedPayload(position)) {
+        record.initWithBlock(std::move(payload), position);
+    }
 }
 
 void BlockDocument::AddBlockToDatabase(const HVNBlockPtr& block)
@@ -108,10 +146,13 @@ bool BlockDocument::Close()
         const QString type = mBlockDatabase.EntryAt(0).first;
         const BlockTablePtr table = mBlockDatabase.EntryAt(0).second;
         mBlockDatabase.Remove(type);
-        table->blocks.ForEach([](const int64_t&, const HVNBlockPtr& block) { block->DoClose(); });
+        // Blocks whose records were never made have nothing to close.
+        table->blocks.ForEachLoaded(
+            [](const int64_t&, const HVNBlockPtr& block) { block->DoClose(); });
         table->blocks.Clear();
         table->nextID.reset();
     }
+    mImage.reset();
     return ok;
 }
 
@@ -616,6 +657,11 @@ void BlockDocument::PerformConversionToCurrentVersion(double)
 double BlockDocument::ProvideVersionFromHeader(HVNBlock&)
 {
     return 0;
+}
+
+bool BlockDocument::LoadsOnDemand(const QString&)
+{
+    return false;
 }
 
 QStringList BlockDocument::TypesSharingIdentifiers(const QString& type)

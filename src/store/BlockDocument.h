@@ -23,7 +23,7 @@ struct QStringHasher
 //
 // What depends on the kind of file is asked of the concrete document through the protected
 // events below.
-class BlockDocument : public std::enable_shared_from_this<BlockDocument>
+class BlockDocument : public std::enable_shared_from_this<BlockDocument>, public StoredBlockSource
 {
 public:
     // Gathers the block writes of one long operation (freeing the thousands of entries of a
@@ -89,6 +89,11 @@ public:
     // leaving the block's position and the index as they were, when the write failed.
     bool WriteBlock(const HVNBlockPtr& block);
 
+    // The records of blocks that were read from the file and entered by their place only:
+    // made from the file's bytes as read, which the document keeps while it is open.
+    HVNBlockPtr MakeStoredBlock(const QString& type, int64_t position) override;
+    void RereadStoredBlock(HVNBlock& record, int64_t position) override;
+
     // The table of a type, or nullptr.
     BlockTablePtr TableOf(const QString& type) const;
     // The table of a type, made when missing.
@@ -122,6 +127,13 @@ protected:
     // identifier that one of the others holds. By default a type shares with no other.
     virtual QStringList TypesSharingIdentifiers(const QString& type);
 
+    // Whether the records of a type may be made only when first asked for, after the file was
+    // read: a type whose records take their identifier from their payload, whose making has no
+    // other effect, and whose records are many. By default no type is.
+    virtual bool LoadsOnDemand(const QString& type);
+    // True while NewBlockForType makes a record that is at once filled from the file.
+    bool isMakingStoredBlock() const { return mMakingStoredBlock; }
+
     void setFile(const FolderItem& file) { mFile = file; }
 
 private:
@@ -130,8 +142,15 @@ private:
     bool copyFileTo(const FolderItem& target) const;
     static bool writeFailed(const FolderItem& file);
 
+    // A view of the payload of the block stored at `position` of the file as read; nil when no
+    // whole block lies there.
+    MemoryBlockPtr storedPayload(int64_t position) const;
+
     FolderItem mFile;
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
+    // The file's bytes as last read, which records read from it view in place.
+    std::shared_ptr<const QByteArray> mImage;
+    bool mMakingStoredBlock = false;
     int64_t mDamageOffset = -1;
     bool mUnusable = false;
     // The open write groups: how deeply they nest, the file they keep open, and whether
