@@ -1,14 +1,16 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "documents/HVNDocument.h"
 #include "model/HVNTimeList.h"
 #include "platform/widgets/MenuHandlers.h"
-#include "documents/HVNDocument.h"
 
 #include <array>
 #include <cstdint>
 
 class BevelButton;
+struct HVNPrintOptions;
+class KXToolbarItem;
 class HVNTimeCardListBox;
 class JobPopupMenu;
 class KXCalendarControl;
@@ -102,6 +104,12 @@ public:
     bool FilePrint_Action();
     bool FileQuickEntry_Action();
 
+    // The report flow on this window's document and job filter: the print options dialog,
+    // then the printed report or the export file. `exportFile` presets the dialog's export box.
+    void DoPrintRange(bool exportFile);
+    // Writes the entries of a list into a text file the user chooses.
+    void DoExportToFile(const HVNPrintOptions& options, const HVNTimeList& list);
+
 protected:
     // The window comes to the front: the toolbar is enabled and validates its items.
     void Event_Activate();
@@ -127,6 +135,8 @@ private:
 
     // Handlers of the controls' events.
     void MainToolbar_Open();
+    void MainToolbar_Action(KXToolbarItem* item);
+    bool MainToolbar_ValidateItem(const KXToolbarItem& item) const;
     void JobMenu_Change();
     void ViewByMenu_Change();
     void SelectorPanel_Change();
