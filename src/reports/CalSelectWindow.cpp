@@ -30,12 +30,6 @@ CalSelectWindow::CalSelectWindow(QWidget* parent)
     mSelDate->setDayBarFontSize(0);
     mSelDate->setTextSize(0);
     mSelDate->setAcceptFocus(false);
-    // The calendar paints on its own light grey, so its texts and bands keep their light look
-    // under a dark desktop palette too.
-    QPalette light = mSelDate->palette();
-    light.setColor(QPalette::WindowText, Qt::black);
-    light.setColor(QPalette::Button, QColor(239, 239, 239));
-    mSelDate->setPalette(light);
     connect(mSelDate, &KXCalendarControl::Changed, this, &CalSelectWindow::SelDate_Changed);
     // Opened now, so that the month shown at activation is not reset by a later opening.
     mSelDate->open();

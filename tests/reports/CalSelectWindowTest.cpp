@@ -40,21 +40,6 @@ TEST(CalSelectWindow, IsACalendarWithoutTitleBar)
     EXPECT_EQ(cal->focusPolicy(), Qt::NoFocus);
 }
 
-TEST(CalSelectWindow, DaysStayDarkOnTheLightCalendarUnderADarkPalette)
-{
-    const QPalette before = QApplication::palette();
-    QPalette dark = before;
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    QApplication::setPalette(dark);
-    {
-        CalSelectWindow window;
-        EXPECT_EQ(window.SelDate()->palette().color(QPalette::WindowText), QColor(Qt::black));
-        EXPECT_EQ(window.SelDate()->palette().color(QPalette::Button), QColor(239, 239, 239));
-    }
-    QApplication::setPalette(before);
-}
-
 TEST(CalSelectWindow, AClickedDayIsWrittenIntoTheOpenersDate)
 {
     ScopedClock clock(Date(2024, 6, 20, 9, 30, 0).TotalSeconds());
