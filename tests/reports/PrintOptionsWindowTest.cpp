@@ -3,6 +3,7 @@
 #include "fields/KXEditField.h"
 #include "platform/DateParser.h"
 #include "support/DataFileTest.h"
+#include "support/PaletteSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -392,4 +393,30 @@ TEST_F(PrintOptionsTest, CancelChangesOnlyTheAbortFlag)
     EXPECT_TRUE(options->Export);
     EXPECT_EQ(options->JobID, writing->ID());
     EXPECT_EQ(options->ReportTitle, "Untitled Report");
+}
+
+TEST_F(PrintOptionsTest, EveryTextReadsUnderALightAndADarkPalette)
+{
+    for (const auto& [name, palette] : palettetest::LightAndDarkPalettes()) {
+        SCOPED_TRACE(name);
+        palettetest::ScopedApplicationPalette applied(palette);
+        run([](PrintOptionsWindow& w) {
+            showRangePage(w);
+            w.EditRangeFrom()->setText(QStringLiteral("3/1/24"));
+            w.EditRangeTo()->setText(QStringLiteral("3/31/24"));
+            QList<QWidget*> texts;
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                texts << label;
+            }
+            for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+                texts << field;
+            }
+            texts << w.ExportOption() << w.CancelBtn() << w.DefaultBtn();
+            for (QWidget* text : texts) {
+                SCOPED_TRACE(text->metaObject()->className());
+                EXPECT_GE(palettetest::ReadText(text->grab().toImage()).contrast, 4.5);
+            }
+            w.reject();
+        });
+    }
 }

@@ -12,40 +12,19 @@
 #include "platform/Clock.h"
 #include "platform/widgets/DesktopServices.h"
 #include "reports/PrintOptionsWindow.h"
+#include "support/PaletteSupport.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 48));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 32));
-    p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 64));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::Highlight, QColor(61, 127, 229));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    return p;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,8 +33,7 @@ int main(int argc, char** argv)
     ScopedClock clock(Date(2024, 3, 15, 10, 30).TotalSeconds());
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("dark")) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(palettetest::DarkPalette());
     }
     const QString picture = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
