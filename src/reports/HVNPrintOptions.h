@@ -2,6 +2,7 @@
 
 #include "model/HVNJobList.h"
 #include "platform/Date.h"
+#include "reports/layout/PrintLayoutTextBlock.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,4 +25,7 @@ struct HVNPrintOptions
     std::optional<Date> RangeTo;
     // The report's title, printed at the top of every page and offered as the file's name.
     QString ReportTitle;
+    // The blocks at the top of every printed page: the report flow fills it and hands it to the
+    // print document.
+    PrintLayoutTextBlockList PrintHeader;
 };

@@ -1,6 +1,7 @@
 #include "ReportFlow.h"
 
 #include "PrintOptionsWindow.h"
+#include "TimeReport.h"
 #include "TimeReportExport.h"
 #include "controls/JobPopupMenu.h"
 #include "model/HVNJobMatchList.h"
@@ -73,4 +74,7 @@ void ReportFlow::DoPrintRange(QWidget* window, const HVNDocumentPtr& document,
         TimeReportExport::DoExportToFile(*document, *options, *list);
         return;
     }
+    // Cancelling the printer dialog prints nothing and says nothing; a failing printer has
+    // told the user already.
+    TimeReport::Print(*options, *list, *document->GetJobList(), *document->GetNoteList());
 }

@@ -1,5 +1,6 @@
 #include "TimeReportExport.h"
 
+#include "RecordIndex.h"
 #include "documents/HVNDocument.h"
 #include "platform/BrenvikKit.h"
 #include "platform/FileDialogs.h"
@@ -8,29 +9,10 @@
 #include "platform/SafeFile.h"
 #include "platform/Variant.h"
 
-#include <QHash>
-
 namespace {
 
 const QChar kTab(u'\t');
 const QChar kLineEnd(u'\n');
-
-// The first job and the first note of each identifier, found in one step per entry: a report
-// of a hundred thousand entries with a note each would otherwise search the notes for every
-// line.
-template<typename Record>
-QHash<int64_t, std::shared_ptr<Record>>
-firstByID(const std::vector<std::shared_ptr<Record>>& records)
-{
-    QHash<int64_t, std::shared_ptr<Record>> byID;
-    byID.reserve(static_cast<qsizetype>(records.size()));
-    for (const auto& record : records) {
-        if (record && !byID.contains(record->ID())) {
-            byID.insert(record->ID(), record);
-        }
-    }
-    return byID;
-}
 
 } // namespace
 
@@ -85,8 +67,8 @@ QString TimeReportExport::NumberText(double value)
 QByteArray TimeReportExport::Contents(const HVNTimeList& list, const HVNJobList& jobs,
                                       const HVNNoteList& notes)
 {
-    const auto jobByID = firstByID(jobs.Item);
-    const auto noteByID = firstByID(notes.Item);
+    const RecordIndex<HVNJob> jobByID(jobs.Item);
+    const RecordIndex<HVNNoteBlock> noteByID(notes.Item);
 
     QString text = HeaderFields().join(kTab) + kLineEnd;
     for (int64_t i = 0; i < list.Count(); ++i) {
@@ -94,9 +76,9 @@ QByteArray TimeReportExport::Contents(const HVNTimeList& list, const HVNJobList&
         if (!entry) {
             continue;
         }
-        const HVNJobPtr job = jobByID.value(entry->Job);
+        const HVNJobPtr job = jobByID.find(entry->Job);
         // 0 names no note.
-        const HVNNoteBlockPtr note = entry->Note == 0 ? nullptr : noteByID.value(entry->Note);
+        const HVNNoteBlockPtr note = entry->Note == 0 ? nullptr : noteByID.find(entry->Note);
         text += (job ? FieldText(job->Label) : UnknownJobText()) + kTab;
         text += entry->StartTime.ShortDate() + kTab;
         text += entry->StartTime.ShortTime() + kTab;

@@ -1,9 +1,11 @@
 #include "reports/ReportFlow.h"
 #include "ModalDriver.h"
+#include "PrintTestSupport.h"
 #include "ReportFixture.h"
 #include "controls/JobPopupMenu.h"
 #include "fields/KXEditField.h"
 #include "platform/FileDialogs.h"
+#include "platform/widgets/PrinterDialog.h"
 #include "support/DataFileTest.h"
 
 #include <QCheckBox>
@@ -56,9 +58,39 @@ protected:
         }
     }
 
+    // The lines of each printed page, blanks run together.
+    QList<QStringList> printedPages()
+    {
+        QList<QStringList> pages;
+        for (const QString& page : printtest::pagesOfPdf(pdf)) {
+            QStringList lines;
+            // Ligatures such as "ff" are read back as the letters they join.
+            const QString text = page.normalized(QString::NormalizationForm_KC);
+            for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+                lines << line.simplified();
+            }
+            pages << lines;
+        }
+        return pages;
+    }
+
     HVNDocumentPtr doc;
     JobPopupMenu jobMenu;
     ModalDriver driver;
+    // The printer dialog: a printer writing a PDF file, or nothing when `cancelPrinting`.
+    QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    int printerDialogs = 0;
+    bool cancelPrinting = false;
+    ScopedSeam<PrinterDialog::Service> printerDialog{[this] {
+        ++printerDialogs;
+        if (cancelPrinting) {
+            return std::unique_ptr<QPrinter>();
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    }};
 };
 
 TEST_F(ReportFlowTest, TheRangeRunsFromMidnightOfItsFirstDayToTheLastSecondOfItsLast)
@@ -116,20 +148,134 @@ TEST_F(ReportFlowTest, NothingToReportIsSaid)
         ++saveDialogs;
         return std::optional<FolderItem>();
     });
-    // A range without entries: said after the dialog, and no file is asked for.
-    printRange(true, [](PrintOptionsWindow& w) {
-        typeRange(w, QStringLiteral("1/1/24"), QStringLiteral("1/31/24"));
-        ui::click(w.DefaultBtn());
-    });
-    EXPECT_EQ(driver.shown, QStringList{"options"});
-    EXPECT_EQ(messages.texts, QStringList{"You don't have any data to print or export."});
-    EXPECT_EQ(saveDialogs, 0);
+    for (bool exportFile : {false, true}) {
+        SCOPED_TRACE(exportFile ? "Export..." : "Print...");
+        messages.texts.clear();
+        driver.shown.clear();
+        // A range without entries: said after the dialog, and no file or printer is asked for.
+        printRange(exportFile, [](PrintOptionsWindow& w) {
+            typeRange(w, QStringLiteral("1/1/24"), QStringLiteral("1/31/24"));
+            ui::click(w.DefaultBtn());
+        });
+        EXPECT_EQ(driver.shown, QStringList{"options"});
+        EXPECT_EQ(messages.texts, QStringList{"You don't have any data to print or export."});
 
-    // Cancel: nothing at all.
-    messages.texts.clear();
-    printRange(true, [](PrintOptionsWindow& w) { ui::click(w.CancelBtn()); });
-    EXPECT_TRUE(messages.texts.isEmpty());
+        // Cancel: nothing at all.
+        messages.texts.clear();
+        printRange(exportFile, [](PrintOptionsWindow& w) { ui::click(w.CancelBtn()); });
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
     EXPECT_EQ(saveDialogs, 0);
+    EXPECT_EQ(printerDialogs, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The printed report of the entries chosen in the dialog, read back from the PDF file: the
+// title, the range line when a range was chosen, the heading, a row per entry with its note's
+// lines, and the totals of the unrounded hours and pay. Entries of the disabled job
+// ("Archive") and of the deleted one are never printed.
+TEST_F(ReportFlowTest, PrintsTheEntriesOfTheChosenJobAndRange)
+{
+    const QStringList heading = {"Job Date Begin End Hrs Pay"};
+    const QStringList rangeRows = {
+        "Web design 3/11/24 12:00 AM 1:30 AM 1.50 $60.00",
+        "Kick-off call",
+        "with client",
+        "Copy writing 3/12/24 10:00 PM 1:15 AM 3.25 $91.25",
+        "Web design 3/13/24 11:59 PM 12:19 AM 0.33 $10.00",
+        "Caf\u00e9 rebrand",
+        "Copy writing 3/13/24 12:00 PM 12:20 PM 0.33 $10.00",
+    };
+    const struct
+    {
+        const char* what;
+        bool exportFile;
+        std::function<void(PrintOptionsWindow&)> step;
+        QStringList lines;
+    } cases[] = {
+        {"every job over a typed range", false,
+         [](PrintOptionsWindow& w) {
+             ui::chooseRow(w.JobListMenu(), QStringLiteral("All Jobs"));
+             typeRange(w, QStringLiteral("3/11/24"), QStringLiteral("3/13/24"));
+             ui::click(w.DefaultBtn());
+         },
+         QStringList{"Untitled Report", "From Date: 3/11/24 To Date: 3/13/24"} + heading +
+             rangeRows + QStringList{"Totals: 5.42 $171.25"}},
+        {"one job, every date", false,
+         [](PrintOptionsWindow& w) {
+             ui::chooseRow(w.JobListMenu(), QStringLiteral("Copy\twriting"));
+             ui::click(w.DefaultBtn());
+         },
+         QStringList{"Untitled Report"} + heading +
+             QStringList{"Copy writing 3/12/24 10:00 PM 1:15 AM 3.25 $91.25",
+                         "Copy writing 3/13/24 12:00 PM 12:20 PM 0.33 $10.00",
+                         "Totals: 3.58 $101.25"}},
+        {"Export... with the box unticked, every job and date", true,
+         [](PrintOptionsWindow& w) {
+             ui::chooseRow(w.JobListMenu(), QStringLiteral("All Jobs"));
+             ui::click(w.ExportOption());
+             EXPECT_EQ(w.DefaultBtn()->text(), "Print...");
+             ui::click(w.EditTitle());
+             w.EditTitle()->selectAll();
+             QTest::keyClicks(w.EditTitle(), QStringLiteral("Week 11"));
+             ui::click(w.DefaultBtn());
+         },
+         QStringList{"Week 11"} + heading + rangeRows +
+             QStringList{"Web design 3/10/24 11:59 PM 2:00 AM 2.00 $80.01",
+                         "Web design 3/14/24 12:00 AM 1:00 AM 1.00 $40.00",
+                         "Totals: 8.42 $291.26"}},
+    };
+    ScopedSeam<FileDialogs::SaveService> save([](const FileDialogs::SaveRequest&) {
+        ADD_FAILURE() << "asked for a file to export to";
+        return std::optional<FolderItem>();
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        printerDialogs = 0;
+        QFile::remove(pdf);
+        printRange(c.exportFile, c.step);
+        EXPECT_EQ(printerDialogs, 1);
+        EXPECT_EQ(printedPages(), QList<QStringList>{c.lines});
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+}
+
+TEST_F(ReportFlowTest, TheExportBoxDecidesBetweenPrintingAndExporting)
+{
+    const struct
+    {
+        const char* command;
+        bool exportFile;
+        bool tickBox;
+        int printed;
+        int exported;
+    } cases[] = {
+        {"Print...", false, false, 1, 0},
+        {"Print..., the box ticked", false, true, 0, 1},
+        {"Export...", true, false, 0, 1},
+        {"Export..., the box unticked", true, true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        int saveDialogs = 0;
+        ScopedSeam<FileDialogs::SaveService> save([&](const FileDialogs::SaveRequest&) {
+            ++saveDialogs;
+            return std::optional<FolderItem>();
+        });
+        printerDialogs = 0;
+        cancelPrinting = true;
+        printRange(c.exportFile, [&c](PrintOptionsWindow& w) {
+            if (c.tickBox) {
+                ui::click(w.ExportOption());
+            }
+            ui::click(w.DefaultBtn());
+        });
+        EXPECT_EQ(printerDialogs, c.printed);
+        EXPECT_EQ(saveDialogs, c.exported);
+    }
+    // Cancelling the printer dialog or the save dialog prints nothing and says nothing.
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
 }
 
 TEST(ReportFlowWithoutJobs, RefusesBeforeTheDialog)
