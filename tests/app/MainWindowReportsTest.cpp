@@ -4,6 +4,8 @@
 #include "app/MainMenu.h"
 #include "reports/ModalDriver.h"
 
+#include "controls/JobPopupMenu.h"
+
 #include <QCheckBox>
 
 namespace {
@@ -63,6 +65,33 @@ TEST_F(MainWindowReportsTest, PrintExportAndTheToolbarStartTheReportFlow)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+}
+
+// The dialog starts on the job the window's job filter shows, "All Jobs" included.
+TEST_F(MainWindowReportsTest, TheDialogStartsOnTheJobOfTheJobFilter)
+{
+    int64_t workshop = 0;
+    {
+        auto doc = open();
+        job(*doc, QStringLiteral("Garden"));
+        workshop = job(*doc, QStringLiteral("Workshop"))->ID();
+        doc->Close();
+    }
+    showWindow();
+    for (int64_t filter : {workshop, int64_t(-1)}) {
+        SCOPED_TRACE(filter);
+        window->JobMenu()->SelectByID(filter);
+        ASSERT_EQ(window->JobMenu()->GetSelectedID(), filter);
+        int64_t shown = 0;
+        ModalDriver driver;
+        driver.options = [&shown](PrintOptionsWindow& w) {
+            shown = w.JobListMenu()->GetSelectedID();
+            w.reject();
+        };
+        EXPECT_TRUE(window->FilePrint_Action());
+        EXPECT_EQ(shown, filter);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
 }
 
 TEST_F(MainWindowReportsTest, AFileWithoutJobsHasNothingToReport)
