@@ -99,6 +99,7 @@ MainWindow::MainWindow()
     MainMenu::instance()->Attach(this);
     QWidget* content = WindowKit::SetUpFixedWindow(this, QStringLiteral("Hourvane"), 560, 650);
     CreateControls(content);
+    WireCommands();
     AddMenuHandlers();
 }
 
@@ -250,6 +251,8 @@ void MainWindow::CreateListAndTimer(QWidget* content)
     mCancelTimerBtn =
         makePushButton(content, QRect(324, 256, 101, 20), QStringLiteral("Clear Timer"));
     mCancelTimerBtn->setVisible(false);
+    connect(mTimerBtn, &QPushButton::clicked, this, &MainWindow::TimerBtn_Action);
+    connect(mCancelTimerBtn, &QPushButton::clicked, this, &MainWindow::CancelTimerBtn_Action);
 
     // The keyboard order of the controls that take the focus, as they were made.
     QWidget::setTabOrder(mJobMenu, mViewByMenu);
@@ -317,6 +320,7 @@ void MainWindow::OpenFile(const HVNDocumentPtr& document)
     if (!mDocument || !mDocument->ExpandedSettings) {
         return;
     }
+    UpdateTimerButtom();
     const HVNExpandedSettingsBlock& settings = *mDocument->ExpandedSettings;
     const Date savedDay = settings.LastSelDate;
     const int64_t year = savedDay.Year();
@@ -618,16 +622,11 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
     enable(QStringLiteral("EditEditJobs"), true);
     enable(QStringLiteral("FileExport"), true);
     enable(QStringLiteral("FilePrint"), true);
-    // Delete is enabled by the time list's selection once the window lists entries.
+    enable(QStringLiteral("EditDelete"), mTimeList->ListIndex() != -1);
 }
 
 // The entry, job and report commands come with the window's commands; until then they do
 // nothing and say so.
-bool MainWindow::EditDelete_Action()
-{
-    return false;
-}
-
 bool MainWindow::EditEditJobs_Action()
 {
     return false;

@@ -53,6 +53,8 @@ public:
     // The day in the system's short date form, and the time in its short time form.
     QString ShortDate() const;
     QString ShortTime() const;
+    // The day in the system's long date form ("Friday, March 15, 2024" in US English).
+    QString LongDate() const;
     // ISO 8601 day text, "YYYY-MM-DD".
     QString SQLDate() const;
     // "YYYY-MM-DD hh:mm:ss".

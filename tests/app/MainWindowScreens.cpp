@@ -6,9 +6,9 @@
 // The window opens in the view named (week when none is), on May 2024 with "All Jobs"; the
 // clock stands at 15 May 2024. A time in milliseconds closes it after that long.
 #include "app/MainWindow.h"
+#include "documents/HVNDocument.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
-#include "documents/HVNDocument.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,204 @@
+// The main window's commands on time entries: deleting with its confirmation, the time list's
+// heading row and context menu, the calendar's context menu, and Edit > Delete's enabling.
+#include "MainWindowCommandsTest.h"
+
+#include <QHeaderView>
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, DeleteAsksAndFreesTheEntrysBlockOnlyWhenTheUserAgrees)
+{
+    const struct
+    {
+        const char* name;
+        bool fromContextMenu; // else Edit > Delete
+        bool agree;
+    } cases[] = {
+        {"Edit > Delete, Cancel", false, false},
+        {"Edit > Delete, Delete", false, true},
+        {"Delete Item, Cancel", true, false},
+        {"Delete Item, Delete", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        entry(*doc, garden, at(2024, 3, 12, 9), at(2024, 3, 12, 11));
+        const HVNTimeCardPtr gone = entry(*doc, garden, at(2024, 3, 13, 9), at(2024, 3, 13, 12));
+        const int at13 = static_cast<int>(gone->Pointer);
+        saveView(*doc, MainWindow::WeekView, at(2024, 3, 10), 7, -1);
+        doc->Close();
+        showWindow();
+        ASSERT_EQ(listed().size(), 2);
+        selectRow(1);
+        ASSERT_EQ(window->TimeList()->GetSelectedID(), gone->ID());
+
+        ConfirmAnswers confirm(c.agree);
+        if (c.fromContextMenu) {
+            QMenu* menu = contextClickRow(1);
+            ASSERT_TRUE(menu);
+            choose(menu, "Delete Item");
+        } else {
+            MainMenu::instance()->Carry("EditDelete");
+        }
+        ASSERT_EQ(confirm.asked.size(), 1);
+        EXPECT_EQ(confirm.asked[0].message, "Are you sure you want to delete this item?");
+        EXPECT_EQ(confirm.asked[0].explanation, "This will permanently delete this item.");
+        EXPECT_EQ(confirm.asked[0].action, "Delete");
+        if (c.agree) {
+            EXPECT_EQ(listed(), QStringList{"2024-03-12 09:00:00"});
+            EXPECT_EQ(window->TimeList()->GetSelectedID(), -1);
+            EXPECT_EQ(summary()[1], "Total Hours: 2.00");
+            EXPECT_EQ(testfile::typeAt(bytes(), at13), "FREE");
+        } else {
+            EXPECT_EQ(listed().size(), 2);
+            EXPECT_EQ(window->TimeList()->GetSelectedID(), gone->ID());
+            EXPECT_EQ(testfile::typeAt(bytes(), at13), "TIME");
+        }
+        EXPECT_EQ(window->JobMenu()->currentText(), "Garden");
+        EXPECT_TRUE(messages.texts.isEmpty());
+        closeWindow();
+    }
+}
+
+TEST_F(MainWindowCommandsTest, DeleteThatTheFileRefusesLeavesTheListAsTheFileHoldsIt)
+{
+    auto doc = open();
+    auto garden = job(*doc, "Garden");
+    const HVNTimeCardPtr kept = entry(*doc, garden, at(2024, 3, 13, 9), at(2024, 3, 13, 12));
+    saveView(*doc, MainWindow::DaysView, at(2024, 3, 13), 1, -1);
+    doc->Close();
+    showWindow();
+    selectRow(0);
+    // The store never creates a file by writing: a file taken away refuses every write.
+    ASSERT_TRUE(QFile::remove(path()));
+    ConfirmAnswers confirm(true);
+    MainMenu::instance()->Carry("EditDelete");
+    EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + path()});
+    EXPECT_EQ(listed(), QStringList{"2024-03-13 09:00:00"});
+    EXPECT_EQ(window->TimeList()->GetSelectedID(), kept->ID());
+    EXPECT_EQ(window->document()->GetTimeCard(kept->ID()), window->TimeList()->RowEntry(0));
+}
+
+TEST_F(MainWindowCommandsTest, EditDeleteIsEnabledExactlyWhileARowIsSelected)
+{
+    auto doc = open();
+    auto garden = job(*doc, "Garden");
+    entry(*doc, garden, at(2024, 3, 15, 9), at(2024, 3, 15, 10));
+    doc->Close();
+    showWindow();
+    MenuItem* item = MainMenu::instance()->Child("EditDelete");
+    const auto enabled = [item] {
+        MainMenu::instance()->Refresh();
+        return item->isEnabled();
+    };
+    EXPECT_FALSE(enabled());
+    selectRow(0);
+    EXPECT_TRUE(enabled());
+    // A rebuild of the view leaves no row selected.
+    window->ViewByMenu()->setCurrentIndex(MainWindow::DaysView);
+    EXPECT_EQ(window->TimeList()->GetSelectedID(), -1);
+    EXPECT_FALSE(enabled());
+}
+
+TEST_F(MainWindowCommandsTest, HeadingRowTakesPressesWithoutSelectingOrSorting)
+{
+    auto doc = open();
+    auto garden = job(*doc, "Garden");
+    entry(*doc, garden, at(2024, 3, 15, 9), at(2024, 3, 15, 10));
+    entry(*doc, garden, at(2024, 3, 16, 9), at(2024, 3, 16, 10));
+    saveView(*doc, MainWindow::WeekView, at(2024, 3, 10), 7, -1);
+    doc->Close();
+    showWindow();
+    const QStringList before = listed();
+    ASSERT_EQ(before.size(), 2);
+    QHeaderView* heading = window->TimeList()->header();
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE(column);
+        const QPoint on(heading->sectionViewportPosition(column) + 10, heading->height() / 2);
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, on);
+        QTest::mouseDClick(heading->viewport(), Qt::LeftButton, {}, on);
+        EXPECT_EQ(listed(), before);
+        EXPECT_EQ(window->TimeList()->GetSelectedID(), -1);
+    }
+    selectRow(1);
+    EXPECT_EQ(window->TimeList()->ListIndex(), 1) << "a press on a row selects it";
+}
+
+TEST_F(MainWindowCommandsTest, TimeListsContextMenuActsOnTheSelectedRowOnly)
+{
+    auto doc = open();
+    auto garden = job(*doc, "Garden");
+    entry(*doc, garden, at(2024, 3, 15, 9), at(2024, 3, 15, 10));
+    doc->Close();
+    showWindow();
+    const QPoint below(40, window->TimeList()->viewport()->height() - 10);
+    EXPECT_EQ(contextClick(window->TimeList()->viewport(), below), nullptr)
+        << "no row selected: no menu";
+    QMenu* menu = contextClickRow(0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuTexts(menu), (QStringList{"Edit Item", "Delete Item"}));
+    menu->close();
+}
+
+TEST_F(MainWindowCommandsTest, CalendarsContextMenuOffersTheDayUnderThePointer)
+{
+    auto doc = open();
+    auto garden = job(*doc, "Garden");
+    entry(*doc, garden, at(2024, 1, 10, 9), at(2024, 1, 10, 10));
+    saveView(*doc, MainWindow::DaysView, at(2024, 1, 10), 1, -1);
+    doc->Close();
+    showWindow();
+    KXCalendarControl* cal = window->CalendarView();
+    ASSERT_EQ(cal->GetMonth(), 1);
+    const QStringList list = listed();
+
+    // The title and the weekday bar hold no day: no menu.
+    const KXCalendarModel& grid = cal->model();
+    cal->grab();
+    const int dayBar = static_cast<int>(grid.TitleHeight() + grid.DayBarHeight() / 2);
+    EXPECT_EQ(contextClick(cal, QPoint(cal->width() / 2, 3)), nullptr);
+    EXPECT_EQ(contextClick(cal, QPoint(cal->width() / 2, dayBar)), nullptr);
+
+    // A day of the next month shown in the grid is a day like the others.
+    const QPoint february = calendarCell(at(2024, 2, 2));
+    ASSERT_FALSE(february.isNull());
+    QMenu* menu = contextClick(cal, february);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuTexts(menu), (QStringList{"New Time for Friday, February 2, 2024...", "-",
+                                            "Show Current Month", "Show Selected Month"}));
+    auto* newTime = qobject_cast<HVNActionMenuItem*>(menu->actions().value(0));
+    ASSERT_TRUE(newTime);
+    EXPECT_EQ(newTime->userInfo.Find("date")->DateValue().SQLDate(), "2024-02-02");
+
+    // "Show Current Month" and "Show Selected Month" move the calendar only.
+    choose(menu, "Show Current Month");
+    EXPECT_EQ(cal->GetMonth(), 3);
+    EXPECT_EQ(cal->GetYear(), 2024);
+    menu = contextClick(cal, calendarCell(at(2024, 3, 20)));
+    ASSERT_TRUE(menu);
+    choose(menu, "Show Selected Month");
+    EXPECT_EQ(cal->GetMonth(), 1);
+    EXPECT_EQ(selectedDays(), QStringList{"2024-01-10"});
+    EXPECT_EQ(listed(), list);
+    EXPECT_EQ(monthsDown(), QList<int>{1});
+}
+
+TEST_F(MainWindowCommandsTest, ShowSelectedMonthWithNothingSelectedShowsTheCurrentMonth)
+{
+    auto doc = open();
+    saveView(*doc, MainWindow::DaysView, at(2023, 8, 10), 0, -1);
+    doc->Close();
+    showWindow();
+    KXCalendarControl* cal = window->CalendarView();
+    ASSERT_EQ(cal->GetMonth(), 8);
+    ASSERT_TRUE(selectedDays().isEmpty());
+    QMenu* menu = contextClick(cal, calendarCell(at(2023, 8, 15)));
+    ASSERT_TRUE(menu);
+    choose(menu, "Show Selected Month");
+    EXPECT_EQ(cal->GetMonth(), 3);
+    EXPECT_EQ(cal->GetYear(), 2024);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The main window's timer: starting, stopping and clearing it, what its button and labels
+// show, what the data file holds after each step, and a timer that outlives its window.
+#include "MainWindowCommandsTest.h"
+
+namespace {
+
+class MainWindowTimerTest : public MainWindowCommandsTest
+{
+protected:
+    // A data file with the jobs "Garden" and "Roof", whose window shows Garden in the filter.
+    void fileWithGarden()
+    {
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        job(*doc, "Roof");
+        saveView(*doc, MainWindow::WeekView, at(2024, 3, 15), 1, garden->ID());
+        doc->Close();
+    }
+
+    // What the timer's controls show: the button's caption, both labels, and whether "Clear
+    // Timer" is shown.
+    QStringList timerShows() const
+    {
+        return {window->TimerBtn()->text(), window->TimerLabel()->text(),
+                window->TimerDetails()->text(),
+                window->CancelTimerBtn()->isVisible() ? "Clear Timer shown" : "hidden"};
+    }
+    const QStringList idle{"Start Timer", "", "", "hidden"};
+    const QStringList runningForGarden{"Stop Timer", "Now Timing: Garden",
+                                       "Started on 3/15/24 at 10:42 AM", "Clear Timer shown"};
+
+    // The running timer of the window's document.
+    HVNTimerBlockPtr timer() const { return window->document()->GetTCTimer(); }
+};
+
+TEST_F(MainWindowTimerTest, StartWithCtrlHeldRunsAtOnceAndOutlivesTheWindow)
+{
+    fileWithGarden();
+    showWindow();
+    ASSERT_EQ(window->JobMenu()->currentText(), "Garden");
+    EXPECT_EQ(timerShows(), idle);
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    EXPECT_EQ(timerShows(), runningForGarden);
+    ASSERT_TRUE(timer());
+    const int64_t position = timer()->Pointer;
+    const int64_t id = timer()->ID();
+    const QByteArray file = bytes();
+    EXPECT_EQ(testfile::typeAt(file, static_cast<int>(position)), "TMR_");
+    EXPECT_EQ(testfile::doubleAt(file, static_cast<int>(position) + 8 + 12), now());
+    EXPECT_EQ(testfile::doubleAt(file, static_cast<int>(position) + 8 + 20), now() + 60);
+    EXPECT_TRUE(listed().isEmpty()) << "a running timer is no entry of the list";
+
+    // Closed and opened again, the window shows the timer still running.
+    closeWindow();
+    {
+        ScopedClock later(now() + 3 * 3600);
+        showWindow();
+        EXPECT_EQ(timerShows(), runningForGarden);
+        ASSERT_TRUE(timer());
+        EXPECT_EQ(timer()->ID(), id);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(MainWindowTimerTest, TimerWithoutAJobRunsWithTheLabelsAsTheyWere)
+{
+    auto doc = open();
+    job(*doc, "Garden");
+    job(*doc, "Roof");
+    saveView(*doc, MainWindow::WeekView, at(2024, 3, 15), 1, -1);
+    doc->Close();
+    showWindow();
+    ASSERT_EQ(window->JobMenu()->currentText(), "All Jobs");
+    CtrlHeld ctrl;
+    click(window->TimerBtn());
+    EXPECT_EQ(timerShows(), (QStringList{"Stop Timer", "", "", "Clear Timer shown"}));
+    ASSERT_TRUE(timer());
+    EXPECT_EQ(timer()->Job, -1);
+}
+
+TEST_F(MainWindowTimerTest, ClearAsksAndFreesTheTimerOnlyWhenTheUserAgrees)
+{
+    fileWithGarden();
+    showWindow();
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    ASSERT_TRUE(timer());
+    const int position = static_cast<int>(timer()->Pointer);
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "Clear" : "Cancel");
+        ConfirmAnswers confirm(agree);
+        click(window->CancelTimerBtn());
+        ASSERT_EQ(confirm.asked.size(), 1);
+        EXPECT_EQ(confirm.asked[0].message, "Are you sure you want to clear the timer?");
+        EXPECT_EQ(confirm.asked[0].explanation,
+                  "This will delete any time currently tracked by this timer.");
+        EXPECT_EQ(confirm.asked[0].action, "Clear");
+        EXPECT_EQ(timerShows(), agree ? idle : runningForGarden);
+        EXPECT_EQ(testfile::typeAt(bytes(), position), agree ? "FREE" : "TMR_");
+        EXPECT_EQ(timer() != nullptr, !agree);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(MainWindowTimerTest, ClearThatTheFileRefusesLeavesTheTimerRunning)
+{
+    fileWithGarden();
+    showWindow();
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    ASSERT_TRUE(QFile::remove(path()));
+    ConfirmAnswers confirm(true);
+    click(window->CancelTimerBtn());
+    EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + path()});
+    EXPECT_EQ(timerShows(), runningForGarden);
+    EXPECT_TRUE(timer());
+}
+
+TEST_F(MainWindowTimerTest, StartThatTheFileRefusesStartsNothing)
+{
+    fileWithGarden();
+    showWindow();
+    ASSERT_TRUE(QFile::remove(path()));
+    CtrlHeld ctrl;
+    click(window->TimerBtn());
+    EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + path()});
+    EXPECT_EQ(timerShows(), idle);
+    EXPECT_FALSE(timer());
+}
+
+} // namespace
