@@ -81,6 +81,14 @@ bool BinaryStream::Truncate(int64_t length)
     return !mFailed;
 }
 
+bool BinaryStream::Flush()
+{
+    if (mFailed || !mFile.flush()) {
+        mFailed = true;
+    }
+    return !mFailed;
+}
+
 bool BinaryStream::Sync()
 {
     if (mFailed || !mFile.flush() || ::fdatasync(mFile.handle()) != 0) {

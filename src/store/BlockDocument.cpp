@@ -491,7 +491,15 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
     if (mDamageOffset >= 0 && !RescueDamagedFile()) {
         return writeFailed(mFile);
     }
-    auto stream = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
+    // Alone, a write opens the file and closes it; in a write group it uses the group's file.
+    const bool grouped = mWriteGroupDepth > 0;
+    std::unique_ptr<BinaryStream> single;
+    if (grouped && !mGroupStream) {
+        mGroupStream = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
+    } else if (!grouped) {
+        single = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
+    }
+    BinaryStream* stream = grouped ? mGroupStream.get() : single.get();
     if (!stream) {
         return writeFailed(mFile);
     }
@@ -506,8 +514,18 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
     std::memcpy(bytes.data() + 4, typeBytes(block->type()).constData(), 4);
     std::memcpy(bytes.data() + kPrefixSize, block->Data->data(), static_cast<size_t>(payloadSize));
 
-    bool ok = stream->setPosition(position) && stream->Write(bytes) && stream->Sync();
-    ok = stream->Close() && ok;
+    // In a group the block is handed to the system at once, so that a failure is this
+    // block's; the disk is waited for once, at the group's end.
+    bool ok = stream->setPosition(position) && stream->Write(bytes) &&
+              (grouped ? stream->Flush() : stream->Sync());
+    if (grouped && !ok) {
+        // A failed stream stays failed: the group's next write opens the file again, and what
+        // the group wrote before still waits for the flush at its end.
+        mGroupStream->Close();
+        mGroupStream.reset();
+    } else if (!grouped) {
+        ok = stream->Close() && ok;
+    }
     if (!ok) {
         if (append) {
             // Take back whatever part of the block reached the file, so that the file does
@@ -518,6 +536,49 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
     }
     block->Pointer = position;
     AddBlockToDatabase(block);
+    mGroupUnflushed = mGroupUnflushed || grouped;
+    return true;
+}
+
+BlockDocument::WriteGroup::WriteGroup(BlockDocument& document) : mDocument(document)
+{
+    ++mDocument.mWriteGroupDepth;
+}
+
+BlockDocument::WriteGroup::~WriteGroup()
+{
+    End();
+}
+
+bool BlockDocument::WriteGroup::End()
+{
+    if (mEnded) {
+        return true;
+    }
+    mEnded = true;
+    return mDocument.endWriteGroup();
+}
+
+bool BlockDocument::endWriteGroup()
+{
+    if (--mWriteGroupDepth > 0) {
+        return true;
+    }
+    std::unique_ptr<BinaryStream> stream = std::move(mGroupStream);
+    if (!mGroupUnflushed) {
+        return !stream || stream->Close();
+    }
+    mGroupUnflushed = false;
+    // After a failed write the group's file was closed; the flush of any opening of the file
+    // reaches what the group wrote before.
+    if (!stream) {
+        stream = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
+    }
+    bool ok = stream && stream->Sync();
+    ok = stream && stream->Close() && ok;
+    if (!ok) {
+        return writeFailed(mFile);
+    }
     return true;
 }
 

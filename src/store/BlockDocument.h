@@ -2,6 +2,7 @@
 
 #include "BlockTable.h"
 #include "HVNBlock.h"
+#include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
 
 #include <QHash>
@@ -25,6 +26,36 @@ struct QStringHasher
 class BlockDocument : public std::enable_shared_from_this<BlockDocument>
 {
 public:
+    // Gathers the block writes of one long operation (freeing the thousands of entries of a
+    // job) into one opening of the file and one flush to the disk at the end, instead of one
+    // of each per block. While a group is open every write is still made and checked at once
+    // and answers as it would alone, so a failure stops the operation where it happened; but
+    // what the group wrote is known to be on the disk only once End has answered true, and
+    // the operation must take End's answer as the answer for all of its writes. Blocks are
+    // rewritten in place whole, so a process that dies part-way leaves a file that reads
+    // cleanly, with the writes made until then.
+    //
+    // Groups nest: only the outermost keeps the file open and flushes it. A group must end
+    // before its document goes.
+    class WriteGroup
+    {
+    public:
+        explicit WriteGroup(BlockDocument& document);
+        // Ends the group if End was not called.
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+        // Pushes the group's writes through to the disk and closes the file. Answers false,
+        // after showing the write-failure message, when that failed. A group nested in
+        // another leaves this to the outer one and answers true.
+        bool End();
+
+    private:
+        BlockDocument& mDocument;
+        bool mEnded = false;
+    };
+
     BlockDocument() = default;
     virtual ~BlockDocument() = default;
     BlockDocument(const BlockDocument&) = delete;
@@ -91,6 +122,7 @@ protected:
 
 private:
     bool RescueDamagedFile();
+    bool endWriteGroup();
     bool copyFileTo(const FolderItem& target) const;
     static bool writeFailed(const FolderItem& file);
 
@@ -98,4 +130,9 @@ private:
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
     int64_t mDamageOffset = -1;
     bool mUnusable = false;
+    // The open write groups: how deeply they nest, the file they keep open, and whether
+    // writes made in them still wait for their flush.
+    int mWriteGroupDepth = 0;
+    std::unique_ptr<BinaryStream> mGroupStream;
+    bool mGroupUnflushed = false;
 };
