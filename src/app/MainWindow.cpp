@@ -627,11 +627,6 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
 
 // The entry, job and report commands come with the window's commands; until then they do
 // nothing and say so.
-bool MainWindow::EditEditJobs_Action()
-{
-    return false;
-}
-
 bool MainWindow::FileEnterNewTime_Action()
 {
     return false;
@@ -643,11 +638,6 @@ bool MainWindow::FileExport_Action()
 }
 
 bool MainWindow::FilePrint_Action()
-{
-    return false;
-}
-
-bool MainWindow::FileQuickEntry_Action()
 {
     return false;
 }

@@ -114,6 +114,10 @@ public:
     // window has then rebuilt its view, selected the entry and pointed its job filter at it.
     bool DoEditCard(const HVNTimeCardPtr& card);
 
+    // Lets the user edit the jobs in the job list window, with the job of that identifier
+    // selected first (-1: the first row). Afterwards, saved or cancelled, the job filter is
+    // refreshed, the view rebuilt and the entry that was selected selected again.
+    void EditJobs(int64_t job);
     // Asks whether to delete the entry with that identifier and, when the user agrees, frees
     // its block in the file and rebuilds the view. A deletion the file refuses has been
     // reported by the store and changes nothing.

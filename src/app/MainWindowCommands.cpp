@@ -5,6 +5,8 @@
 #include "controls/HVNTimeCardListBox.h"
 #include "controls/JobPopupMenu.h"
 #include "controls/KXCalendarControl.h"
+#include "dialogs/JobListWindow.h"
+#include "dialogs/QuickEntryWindow.h"
 #include "platform/widgets/ModalWindows.h"
 
 #include <QHeaderView>
@@ -70,6 +72,44 @@ void MainWindow::RefreshAfterSave(const HVNTimeCardPtr& entry)
     }
     ShowSelectedView();
     mTimeList->SelectRecord(entry->ID());
+}
+
+// ---- Jobs and quick entry -----------------------------------------------------------------
+
+void MainWindow::EditJobs(int64_t job)
+{
+    if (!mDocument) {
+        return;
+    }
+    const int64_t selected = mTimeList->GetSelectedID();
+    JobListWindow jobs;
+    jobs.setup(mDocument->GetJobList(), job);
+    ShowModal::Within(jobs, this);
+    // Saved or cancelled, the jobs may have changed: "New" and "Delete" write at once. A quit
+    // while the window was open has closed the document.
+    if (!mDocument) {
+        return;
+    }
+    mJobMenu->RefreshList(*mDocument->GetJobList());
+    ShowSelectedView();
+    mTimeList->SelectRecord(selected);
+    // The timer's label names its job as it is now called.
+    UpdateTimerButtom();
+}
+
+bool MainWindow::FileQuickEntry_Action()
+{
+    if (!mDocument) {
+        return true;
+    }
+    QuickEntryWindow quick;
+    quick.setDocument(mDocument);
+    const HVNJobPtr job = mDocument->GetJobList()->jobByIDMatch(mJobMenu->GetSelectedID());
+    const HVNTimeCardPtr entry = quick.DoQuickEntry(this, job);
+    if (entry && mDocument) {
+        RefreshAfterSave(entry);
+    }
+    return true;
 }
 
 // ---- Deleting -----------------------------------------------------------------------------
@@ -165,6 +205,12 @@ bool MainWindow::ShowCurrentMonthMenuHandler(HVNActionMenuItem&,
 }
 
 // ---- Menu handlers ------------------------------------------------------------------------
+
+bool MainWindow::EditEditJobs_Action()
+{
+    EditJobs(-1);
+    return true;
+}
 
 bool MainWindow::EditDelete_Action()
 {

@@ -2,7 +2,13 @@
 // heading row and context menu, the calendar's context menu, and Edit > Delete's enabling.
 #include "MainWindowCommandsTest.h"
 
+#include "dialogs/JobListWindow.h"
+#include "dialogs/QuickEntryWindow.h"
+#include "fields/KXEditField.h"
+
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
 
 namespace {
 
@@ -199,6 +205,103 @@ TEST_F(MainWindowCommandsTest, ShowSelectedMonthWithNothingSelectedShowsTheCurre
     choose(menu, "Show Selected Month");
     EXPECT_EQ(cal->GetMonth(), 3);
     EXPECT_EQ(cal->GetYear(), 2024);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowCommandsTest, JobListRefreshesTheFilterAndTheListSavedOrNot)
+{
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        QFile::remove(path());
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        auto roof = job(*doc, "Roof");
+        entry(*doc, garden, at(2024, 3, 11, 9), at(2024, 3, 11, 10));
+        const HVNTimeCardPtr onRoof = entry(*doc, roof, at(2024, 3, 12, 9), at(2024, 3, 12, 10));
+        saveView(*doc, MainWindow::WeekView, at(2024, 3, 10), 7, -1);
+        doc->Close();
+        showWindow();
+        selectRow(1);
+        ASSERT_EQ(window->TimeList()->GetSelectedID(), onRoof->ID());
+
+        modal.then([save](QDialog& w) {
+            auto* jobs = qobject_cast<JobListWindow*>(&w);
+            ASSERT_TRUE(jobs);
+            EXPECT_EQ(jobs->JobList->ListIndex(), 0) << "the first job is selected";
+            typeOver(jobs->EditJobLabel, "Garden & Yard");
+            QTest::mouseClick(save ? jobs->PushButton1 : jobs->PushButton2, Qt::LeftButton);
+        });
+        MainMenu::instance()->Carry("EditEditJobs");
+        const QString label = save ? "Garden & Yard" : "Garden";
+        EXPECT_EQ(jobFilterRows(), (QStringList{"All Jobs", label, "Roof"}));
+        EXPECT_EQ(window->TimeList()->topLevelItem(0)->text(0), label);
+        EXPECT_EQ(window->TimeList()->GetSelectedID(), onRoof->ID()) << "selected again";
+        EXPECT_TRUE(messages.texts.isEmpty());
+        closeWindow();
+    }
+}
+
+TEST_F(MainWindowCommandsTest, QuickEntryIsListedSelectedAndPointsTheFilterAtItsJob)
+{
+    const struct
+    {
+        const char* name;
+        bool allJobs;       // else the filter shows Garden
+        const char* typed;  // the job typed; nullptr: cancel
+        const char* filter; // what the filter shows afterwards
+        QStringList rows;   // the filter's rows afterwards
+    } cases[] = {
+        {"cancelled", false, nullptr, "Garden", {"All Jobs", "Garden", "Roof"}},
+        {"for the job in the filter", false, "Garden", "Garden", {"All Jobs", "Garden", "Roof"}},
+        {"for another job", false, "Roof", "Roof", {"All Jobs", "Garden", "Roof"}},
+        {"for a new job", false, "Shed", "Shed", {"All Jobs", "Garden", "Roof", "Shed"}},
+        {"with all jobs shown", true, "Roof", "All Jobs", {"All Jobs", "Garden", "Roof"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        job(*doc, "Roof");
+        entry(*doc, garden, at(2024, 3, 15, 8), at(2024, 3, 15, 9));
+        saveView(*doc, MainWindow::DaysView, at(2024, 3, 15), 1, c.allJobs ? -1 : garden->ID());
+        doc->Close();
+        showWindow();
+        const QByteArray before = bytes();
+
+        const QString typed = c.typed ? QString::fromLatin1(c.typed) : QString();
+        modal.then([&](QDialog& w) {
+            auto* quick = qobject_cast<QuickEntryWindow*>(&w);
+            ASSERT_TRUE(quick);
+            EXPECT_EQ(quick->jobField->currentText(), c.allJobs ? "" : "Garden");
+            if (typed.isEmpty()) {
+                QTest::mouseClick(quick->cancelButton, Qt::LeftButton);
+                return;
+            }
+            typeOver(quick->jobField, typed);
+            typeOver(quick->timeField, "30");
+            QTest::mouseClick(quick->actionButton, Qt::LeftButton);
+        });
+        MainMenu::instance()->Carry("FileQuickEntry");
+        EXPECT_EQ(window->JobMenu()->currentText(), c.filter);
+        EXPECT_EQ(jobFilterRows(), c.rows);
+        if (typed.isEmpty()) {
+            EXPECT_EQ(bytes(), before);
+            EXPECT_EQ(listed(), QStringList{"2024-03-15 08:00:00"});
+        } else {
+            // Thirty minutes that end now.
+            const int64_t id = window->TimeList()->GetSelectedID();
+            const HVNTimeCardPtr made = window->document()->GetTimeCard(id);
+            ASSERT_TRUE(made) << "the new entry is selected";
+            EXPECT_EQ(made->EndTime.TotalSeconds(), now());
+            EXPECT_EQ(made->jobObject()->Label, typed);
+        }
+        EXPECT_TRUE(messages.texts.isEmpty());
+        closeWindow();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // context clicks and choosing from the menus they open.
 
 #include "MainWindowTest.h"
+#include "support/ModalDriver.h"
 
 #include "app/MainMenu.h"
 #include "controls/HVNActionMenuItem.h"
@@ -45,6 +46,8 @@ private:
 class MainWindowCommandsTest : public MainWindowTest
 {
 protected:
+    ~MainWindowCommandsTest() override { closeWindow(); }
+
     static Date at(int y, int mo, int d, int h = 0, int mi = 0) { return Date(y, mo, d, h, mi); }
 
     // The middle of a row of the time list, in its viewport's coordinates.
@@ -98,4 +101,17 @@ protected:
         }
         FAIL() << "no item " << text.toStdString();
     }
+
+    // The rows of the job filter.
+    QStringList jobFilterRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < window->JobMenu()->count(); ++i) {
+            rows << window->JobMenu()->itemText(i);
+        }
+        return rows;
+    }
+
+    // Drives the windows the commands show modally.
+    ModalDriver modal;
 };

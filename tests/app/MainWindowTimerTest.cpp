@@ -2,6 +2,9 @@
 // show, what the data file holds after each step, and a timer that outlives its window.
 #include "MainWindowCommandsTest.h"
 
+#include "dialogs/JobListWindow.h"
+#include "fields/KXEditField.h"
+
 namespace {
 
 class MainWindowTimerTest : public MainWindowCommandsTest
@@ -79,6 +82,23 @@ TEST_F(MainWindowTimerTest, TimerWithoutAJobRunsWithTheLabelsAsTheyWere)
     EXPECT_EQ(timerShows(), (QStringList{"Stop Timer", "", "", "Clear Timer shown"}));
     ASSERT_TRUE(timer());
     EXPECT_EQ(timer()->Job, -1);
+}
+
+TEST_F(MainWindowTimerTest, LabelFollowsTheJobsNewName)
+{
+    fileWithGarden();
+    showWindow();
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    modal.then([](QDialog& w) {
+        auto& jobs = static_cast<JobListWindow&>(w);
+        typeOver(jobs.EditJobLabel, "Front Garden");
+        QTest::mouseClick(jobs.PushButton1, Qt::LeftButton);
+    });
+    MainMenu::instance()->Carry("EditEditJobs");
+    EXPECT_EQ(window->TimerLabel()->text(), "Now Timing: Front Garden");
 }
 
 TEST_F(MainWindowTimerTest, ClearAsksAndFreesTheTimerOnlyWhenTheUserAgrees)
