@@ -133,9 +133,10 @@ public:
     void UpdateTimerButtom();
 
 protected:
-    // The window comes to the front: the toolbar is enabled and validates its items.
+    // The window comes to the front: the toolbar's items are enabled and validated.
     void Event_Activate();
-    // The window leaves the front: the toolbar is disabled.
+    // The window leaves the front: the toolbar's items are disabled; the pop-ups on the
+    // toolbar are not.
     void Event_Deactivate();
     // Closing: saves the view state into the settings block, commits it, closes the document
     // and lets the window close (answers false).

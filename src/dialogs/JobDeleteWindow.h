@@ -19,7 +19,7 @@ class QPushButton;
 //     ShowModal::Within(*JobDeleteWindow::Instance(), parent);
 //     if (job->isDeleted()) ...
 //
-// Return presses "Delete Job"; "Cancel" is not the cancel button, so Escape presses nothing.
+// Return presses "Delete Job"; Escape presses "Cancel", as in every dialog of this desktop.
 class JobDeleteWindow : public QDialog
 {
     Q_OBJECT
@@ -49,8 +49,8 @@ public:
     void PushButton2_Action();
 
 protected:
-    // Escape, and closing the window by other means than its buttons, do nothing.
-    void reject() override {}
+    // Escape, and closing the window by other means than its buttons, cancel.
+    void reject() override { PushButton2_Action(); }
 
 private:
     JobDeleteWindow();

@@ -151,18 +151,15 @@ TEST_F(JobDeleteWindowTest, DeletingAJobFreesItsEntriesAndLeavesTheRest)
     EXPECT_EQ(notesOf(fresh), notesBefore);
 }
 
-TEST_F(JobDeleteWindowTest, CancelDeletesNothingAndEscapePressesNoButton)
+TEST_F(JobDeleteWindowTest, CancelAndEscapeDeleteNothing)
 {
     const QByteArray before = bytes();
-    deleteThrough(barn, [](QDialog& window) {
-        QTest::keyClick(&window, Qt::Key_Escape);
-        QTest::qWait(20);
-        EXPECT_TRUE(window.isVisible());
-        click(static_cast<JobDeleteWindow&>(window).PushButton2);
-    });
-    EXPECT_FALSE(barn->isDeleted());
-    EXPECT_EQ(entriesOf(doc, barn->ID()), idsOf(barnEntries));
-    EXPECT_EQ(bytes(), before);
+    for (const bool escape : {false, true}) {
+        deleteThrough(barn, escape ? pressing(Qt::Key_Escape) : clicking("Cancel"));
+        EXPECT_FALSE(barn->isDeleted());
+        EXPECT_EQ(entriesOf(doc, barn->ID()), idsOf(barnEntries));
+        EXPECT_EQ(bytes(), before);
+    }
 }
 
 TEST_F(JobDeleteWindowTest, EachUseHasAFreshWindow)
