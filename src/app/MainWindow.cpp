@@ -637,11 +637,6 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
 
 // The entry, job and report commands come with the window's commands; until then they do
 // nothing and say so.
-bool MainWindow::FileEnterNewTime_Action()
-{
-    return false;
-}
-
 bool MainWindow::FileExport_Action()
 {
     return false;

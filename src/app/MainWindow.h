@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class BevelButton;
 class HVNTimeCardListBox;
@@ -113,6 +114,10 @@ public:
     // editor, shown modally within this window. Answers true when the user recorded it; the
     // window has then rebuilt its view, selected the entry and pointed its job filter at it.
     bool DoEditCard(const HVNTimeCardPtr& card);
+    // Lets the user make a new entry of that job (-1 for none) in the entry editor. The entry
+    // is dated the given day, or else the calendar's one selected day, keeping its times of
+    // day; otherwise it keeps the defaults of a new entry (today).
+    void DoNewTime(int64_t job, const std::optional<Date>& date);
 
     // Lets the user edit the jobs in the job list window, with the job of that identifier
     // selected first (-1: the first row). Afterwards, saved or cancelled, the job filter is
@@ -122,7 +127,9 @@ public:
     // its block in the file and rebuilds the view. A deletion the file refuses has been
     // reported by the store and changes nothing.
     void DoDeleteCard(int64_t id);
-    // The handlers of the calendar's context menu: show the month of the day under "date".
+    // The handlers of the calendar's context menu: a new entry for the day under "date", and
+    // showing that day's month.
+    bool DoEditCardForDateMenuHandler(HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info);
     bool ShowCurrentMonthMenuHandler(HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info);
 
     // ---- The timer ----
@@ -168,6 +175,7 @@ private:
     void LittleArrows2_Up();
     void LittleArrows2_Down();
     bool TimeList_MouseDown(int64_t x, int64_t y);
+    void TimeList_DoubleClick();
     bool TimeList_ConstructContextualMenu(QMenu& base, int64_t x, int64_t y);
     bool TimeList_ContextualMenuAction(QAction* item);
     bool CalendarView_ConstructContextualMenu(QMenu& base, int64_t x, int64_t y);

@@ -7,7 +7,9 @@
 #include "controls/KXCalendarControl.h"
 #include "dialogs/JobListWindow.h"
 #include "dialogs/QuickEntryWindow.h"
+#include "dialogs/TimeCardWindow.h"
 #include "platform/widgets/ModalWindows.h"
+#include "store/HVNDocumentManager.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -22,6 +24,7 @@ const QString kDeleteItem = QStringLiteral("Delete Item");
 void MainWindow::WireCommands()
 {
     mTimeList->MouseDown = [this](int64_t x, int64_t y) { return TimeList_MouseDown(x, y); };
+    connect(mTimeList, &QAbstractItemView::doubleClicked, this, &MainWindow::TimeList_DoubleClick);
     mTimeList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mTimeList, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         ShowContextMenu(mTimeList->viewport(), pos, [this, pos](QMenu& menu) {
@@ -57,9 +60,46 @@ void MainWindow::ShowContextMenu(QWidget* control, QPoint pos,
 
 bool MainWindow::DoEditCard(const HVNTimeCardPtr& card)
 {
-    Q_UNUSED(card);
-    // The entry editor is not part of the program yet: every edit counts as cancelled.
-    return false;
+    if (!mDocument || !card) {
+        return false;
+    }
+    // Byte 0 says whether the user cancelled; the editor sets it when it closes.
+    const MemoryBlockPtr result = HVNDocumentManager::HVNNewMemoryBlock(6);
+    result->setUInt8Value(0, 0);
+    TimeCardWindow editor;
+    editor.Owner = this;
+    editor.CancelClicked = result;
+    editor.editTimeCard(card);
+    ShowModal::Within(editor, this);
+    // A quit while the editor was open has closed the document: there is no view to refresh.
+    if (result->UInt8Value(0) != 0 || !mDocument) {
+        return false;
+    }
+    RefreshAfterSave(card);
+    return true;
+}
+
+void MainWindow::DoNewTime(int64_t job, const std::optional<Date>& date)
+{
+    if (!mDocument) {
+        return;
+    }
+    const HVNTimeCardPtr card = mDocument->NewTimeCard();
+    card->Job = job;
+    std::optional<Date> day = date;
+    if (!day && mCalendarView->GetSelectionRunLength() == 1) {
+        day = mCalendarView->GetSelectionRunDate();
+    }
+    if (day) {
+        // Year, month and day are set together, so that moving from the 31st of a month to
+        // a shorter month cannot carry the day over into the month after.
+        for (Date* moment : {&card->StartTime, &card->EndTime}) {
+            moment->setFields(day->Year(), day->Month(), day->Day(), moment->Hour(),
+                              moment->Minute(), moment->Second());
+        }
+    }
+    // A cancelled new entry is dropped unwritten.
+    DoEditCard(card);
 }
 
 void MainWindow::RefreshAfterSave(const HVNTimeCardPtr& entry)
@@ -144,8 +184,7 @@ bool MainWindow::TimeList_ConstructContextualMenu(QMenu& base, int64_t, int64_t)
     if (!mDocument || !mDocument->GetTimeCard(mTimeList->GetSelectedID())) {
         return false;
     }
-    QAction* edit = base.addAction(kEditItem);
-    edit->setEnabled(false); // the entry editor is not part of the program yet
+    base.addAction(kEditItem);
     base.addAction(kDeleteItem);
     connect(&base, &QMenu::triggered, this,
             [this](QAction* item) { TimeList_ContextualMenuAction(item); });
@@ -159,10 +198,20 @@ bool MainWindow::TimeList_ContextualMenuAction(QAction* item)
     if (!card || !item) {
         return false;
     }
-    if (item->text() == kDeleteItem) {
+    if (item->text() == kEditItem) {
+        DoEditCard(card);
+    } else if (item->text() == kDeleteItem) {
         DoDeleteCard(card->ID());
     }
     return false;
+}
+
+void MainWindow::TimeList_DoubleClick()
+{
+    if (const HVNTimeCardPtr card =
+            mDocument ? mDocument->GetTimeCard(mTimeList->GetSelectedID()) : nullptr) {
+        DoEditCard(card);
+    }
 }
 
 // ---- The calendar's context menu ----------------------------------------------------------
@@ -176,10 +225,13 @@ bool MainWindow::CalendarView_ConstructContextualMenu(QMenu& base, int64_t x, in
     const auto showMonth = [this](HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info) {
         return ShowCurrentMonthMenuHandler(item, info);
     };
-    // The new entry for the day comes with the entry editor.
     auto* newTime = new HVNActionMenuItem(
         QStringLiteral("New Time for ") + day->LongDate() + QStringLiteral("..."), &base);
     newTime->userInfo.setValue(QStringLiteral("date"), Variant(*day));
+    newTime->setActionDelegate(
+        [this](HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info) {
+            return DoEditCardForDateMenuHandler(item, info);
+        });
     base.addAction(newTime);
     base.addSeparator();
     auto* current = new HVNActionMenuItem(QStringLiteral("Show Current Month"), &base);
@@ -194,6 +246,15 @@ bool MainWindow::CalendarView_ConstructContextualMenu(QMenu& base, int64_t x, in
     return true;
 }
 
+bool MainWindow::DoEditCardForDateMenuHandler(HVNActionMenuItem&,
+                                              HVNActionMenuItem::Dictionary& info)
+{
+    if (const Variant* value = info.Find(QStringLiteral("date")); value && value->isDate()) {
+        DoNewTime(mJobMenu->GetSelectedID(), value->DateValue());
+    }
+    return true;
+}
+
 bool MainWindow::ShowCurrentMonthMenuHandler(HVNActionMenuItem&,
                                              HVNActionMenuItem::Dictionary& info)
 {
@@ -205,6 +266,12 @@ bool MainWindow::ShowCurrentMonthMenuHandler(HVNActionMenuItem&,
 }
 
 // ---- Menu handlers ------------------------------------------------------------------------
+
+bool MainWindow::FileEnterNewTime_Action()
+{
+    DoNewTime(mJobMenu->GetSelectedID(), std::nullopt);
+    return true;
+}
 
 bool MainWindow::EditEditJobs_Action()
 {

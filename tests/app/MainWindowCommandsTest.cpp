@@ -305,3 +305,129 @@ TEST_F(MainWindowCommandsTest, QuickEntryIsListedSelectedAndPointsTheFilterAtIts
 }
 
 } // namespace
+
+namespace {
+
+// New entries are dated by the day given, else by the calendar's one selected day, else they
+// keep the date of a new entry: today. (Their times of day are the job's last ones, which the
+// editor offers.)
+TEST_F(MainWindowCommandsTest, NewEntryIsDatedByTheOneSelectedDayOrToday)
+{
+    const struct
+    {
+        const char* name;
+        Date clock;
+        int64_t mode;
+        Date firstDay;
+        int64_t days;
+        bool fromCalendarMenu; // on the day `menuDay`, else File > New Entry...
+        Date menuDay;
+        const char* day;
+    } cases[] = {
+        {"one day selected", at(2024, 3, 15, 10, 42), MainWindow::DaysView, at(2024, 3, 5), 1,
+         false, Date(), "2024-03-05"},
+        {"a week selected", at(2024, 3, 15, 10, 42), MainWindow::WeekView, at(2024, 3, 10), 7,
+         false, Date(), "2024-03-15"},
+        {"on the 31st for 15 February", at(2024, 1, 31, 16, 5), MainWindow::DaysView,
+         at(2024, 2, 15), 1, false, Date(), "2024-02-15"},
+        {"the calendar's menu on a day of the next month", at(2024, 3, 15, 10, 42),
+         MainWindow::DaysView, at(2024, 3, 12), 1, true, at(2024, 4, 2), "2024-04-02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedClock clock(c.clock.TotalSeconds());
+        QFile::remove(path());
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        saveView(*doc, c.mode, c.firstDay, c.days, garden->ID());
+        doc->Close();
+        showWindow();
+        ASSERT_EQ(window->CalendarView()->GetSelectionRunLength(), c.days);
+
+        editorThen(true, QString(),
+                   [](TimeCardWindow& e) { EXPECT_EQ(e.EditJob()->text(), "Garden"); });
+        if (c.fromCalendarMenu) {
+            QMenu* menu = contextClick(window->CalendarView(), calendarCell(c.menuDay));
+            ASSERT_TRUE(menu);
+            choose(menu, menu->actions().value(0)->text());
+        } else {
+            MainMenu::instance()->Carry("FileEnterNewTime");
+        }
+        const BlockTablePtr entries = window->document()->TableOf("TIME");
+        ASSERT_TRUE(entries);
+        ASSERT_EQ(entries->blocks.Count(), 1u);
+        const auto made = std::dynamic_pointer_cast<HVNTimeCard>(entries->blocks.EntryAt(0).second);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->StartTime.SQLDate(), c.day);
+        EXPECT_EQ(made->EndTime.SQLDate(), c.day);
+        EXPECT_EQ(made->Job, garden->ID());
+        // Listed and selected when the view shows its day.
+        EXPECT_EQ(selectedEntry(), listed().isEmpty() ? nullptr : made);
+        closeWindow();
+    }
+}
+
+TEST_F(MainWindowCommandsTest, NewEntryWithAllJobsShownHasNoJobAndCancelledWritesNothing)
+{
+    auto doc = open();
+    job(*doc, "Garden");
+    job(*doc, "Roof");
+    saveView(*doc, MainWindow::DaysView, at(2024, 3, 15), 1, -1);
+    doc->Close();
+    showWindow();
+    const QByteArray before = bytes();
+    editorThen(false, QString(), [](TimeCardWindow& e) { EXPECT_EQ(e.EditJob()->text(), ""); });
+    MainMenu::instance()->Carry("FileEnterNewTime");
+    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(window->JobMenu()->currentText(), "All Jobs");
+}
+
+// The list's double click and "Edit Item" open the editor on the selected entry. Cancelled,
+// nothing is written and the selection stays; recorded, the list shows the entry as stored and
+// selects it.
+TEST_F(MainWindowCommandsTest, SelectedEntryIsEditedByDoubleClickOrEditItem)
+{
+    for (const bool doubleClick : {true, false}) {
+        for (const bool record : {false, true}) {
+            SCOPED_TRACE(std::string(doubleClick ? "double click" : "Edit Item") +
+                         (record ? ", recorded" : ", cancelled"));
+            QFile::remove(path());
+            auto doc = open();
+            auto garden = job(*doc, "Garden");
+            job(*doc, "Roof");
+            entry(*doc, garden, at(2024, 3, 11, 9), at(2024, 3, 11, 10));
+            const HVNTimeCardPtr edited =
+                entry(*doc, garden, at(2024, 3, 12, 9), at(2024, 3, 12, 10));
+            saveView(*doc, MainWindow::WeekView, at(2024, 3, 10), 7, -1);
+            doc->Close();
+            showWindow();
+            selectRow(1);
+            const QByteArray before = bytes();
+
+            editorThen(record, record ? "Roof" : "Shed",
+                       [](TimeCardWindow& e) { EXPECT_EQ(e.EditJob()->text(), "Garden"); });
+            if (doubleClick) {
+                QTest::mouseDClick(window->TimeList()->viewport(), Qt::LeftButton, {},
+                                   rowCentre(1));
+            } else {
+                QMenu* menu = contextClickRow(1);
+                ASSERT_TRUE(menu);
+                choose(menu, "Edit Item");
+            }
+            ASSERT_TRUE(selectedEntry());
+            EXPECT_EQ(selectedEntry()->ID(), edited->ID());
+            if (record) {
+                EXPECT_EQ(window->TimeList()->topLevelItem(1)->text(0), "Roof");
+                EXPECT_EQ(window->JobMenu()->currentText(), "All Jobs");
+            } else {
+                EXPECT_EQ(bytes(), before);
+                EXPECT_EQ(window->TimeList()->topLevelItem(1)->text(0), "Garden");
+            }
+            EXPECT_TRUE(messages.texts.isEmpty());
+            closeWindow();
+        }
+    }
+}
+
+} // namespace

@@ -8,11 +8,14 @@
 
 #include "app/MainMenu.h"
 #include "controls/HVNActionMenuItem.h"
+#include "dialogs/TimeCardWindow.h"
+#include "fields/KXAutoCompleteEditField.h"
 #include "platform/SystemServices.h"
 #include "platform/widgets/ModalWindows.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <vector>
 
 // Answers every confirmation asked while it lives with `agree`, and keeps the questions.
@@ -110,6 +113,30 @@ protected:
             rows << window->JobMenu()->itemText(i);
         }
         return rows;
+    }
+
+    // The next entry editor shown: `check` looks at it, then, when `job` is given, the job
+    // field is typed over with it, and the entry is recorded (else the editor is cancelled).
+    void editorThen(bool record, const QString& job = QString(),
+                    std::function<void(TimeCardWindow&)> check = {})
+    {
+        modal.then([record, job, check](QDialog& w) {
+            auto* editor = qobject_cast<TimeCardWindow*>(&w);
+            ASSERT_TRUE(editor) << "not the entry editor";
+            if (check) {
+                check(*editor);
+            }
+            if (!job.isEmpty()) {
+                typeOver(editor->EditJob(), job);
+            }
+            QTest::mouseClick(record ? editor->RecordBtn() : editor->CancelBtn(), Qt::LeftButton);
+        });
+    }
+
+    // The entry of the selected row, as the document holds it.
+    HVNTimeCardPtr selectedEntry() const
+    {
+        return window->document()->GetTimeCard(window->TimeList()->GetSelectedID());
     }
 
     // Drives the windows the commands show modally.

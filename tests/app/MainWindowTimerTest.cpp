@@ -4,6 +4,7 @@
 
 #include "dialogs/JobListWindow.h"
 #include "fields/KXEditField.h"
+#include "fields/KXEditFormatField.h"
 
 namespace {
 
@@ -66,6 +67,117 @@ TEST_F(MainWindowTimerTest, StartWithCtrlHeldRunsAtOnceAndOutlivesTheWindow)
         EXPECT_EQ(timer()->ID(), id);
     }
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// The whole cycle, with the file's blocks after each step: a start whose editor is cancelled
+// frees its entry; a start with Ctrl runs at once; a stop whose editor is cancelled keeps the
+// timer as stored; a recorded stop turns the timer into an entry in place; a recorded start
+// runs; a clear frees it.
+TEST_F(MainWindowTimerTest, WholeCycle)
+{
+    fileWithGarden();
+    showWindow();
+    const auto typeAt = [this](int64_t at) { return testfile::typeAt(bytes(), int(at)); };
+
+    // Start, cancelled in the editor.
+    const int64_t first = bytes().size();
+    editorThen(false, QString(), [&](TimeCardWindow& e) {
+        EXPECT_EQ(e.EditJob()->text(), "Garden");
+        EXPECT_EQ(e.EditStart()->text(), "10:42 AM");
+        // Should the run end now, the file holds a timer, not an entry.
+        EXPECT_EQ(typeAt(first), "TMR_");
+    });
+    click(window->TimerBtn());
+    EXPECT_EQ(timerShows(), idle);
+    EXPECT_EQ(typeAt(first), "FREE");
+    EXPECT_FALSE(timer());
+
+    // Start with Ctrl held: no editor.
+    const int64_t second = bytes().size();
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    EXPECT_EQ(timerShows(), runningForGarden);
+    EXPECT_EQ(typeAt(second), "TMR_");
+    ASSERT_TRUE(timer());
+    const int64_t id = timer()->ID();
+
+    // Stop, cancelled: the timer runs on as stored.
+    const QByteArray running = bytes();
+    {
+        ScopedClock later(now() + 2 * 3600);
+        editorThen(false, QString(),
+                   [](TimeCardWindow& e) { EXPECT_EQ(e.EditEnd()->text(), "12:42 PM"); });
+        click(window->TimerBtn());
+    }
+    EXPECT_EQ(timerShows(), runningForGarden);
+    EXPECT_EQ(bytes(), running);
+    EXPECT_TRUE(listed().isEmpty());
+
+    // Stop, recorded later: an entry from the start to this stop, in the timer's place.
+    {
+        ScopedClock later(now() + 3 * 3600);
+        editorThen(true, QString(),
+                   [](TimeCardWindow& e) { EXPECT_EQ(e.EditEnd()->text(), "01:42 PM"); });
+        click(window->TimerBtn());
+    }
+    EXPECT_EQ(timerShows(), idle);
+    EXPECT_FALSE(timer());
+    EXPECT_EQ(typeAt(second), "TIME");
+    EXPECT_EQ(bytes().size(), running.size());
+    const HVNTimeCardPtr made = selectedEntry();
+    ASSERT_TRUE(made) << "the new entry is listed and selected";
+    EXPECT_EQ(made->ID(), id);
+    EXPECT_EQ(made->StartTime.SQLDateTime(), "2024-03-15 10:42:00");
+    EXPECT_EQ(made->EndTime.SQLDateTime(), "2024-03-15 13:42:00");
+    EXPECT_EQ(summary()[1], "Total Hours: 3.00");
+
+    // Start, recorded in the editor: it runs; then cleared.
+    const int64_t third = bytes().size();
+    editorThen(true);
+    click(window->TimerBtn());
+    EXPECT_EQ(timerShows(), runningForGarden);
+    EXPECT_EQ(typeAt(third), "TMR_");
+    ConfirmAnswers confirm(true);
+    click(window->CancelTimerBtn());
+    EXPECT_EQ(timerShows(), idle);
+    EXPECT_EQ(typeAt(third), "FREE");
+    EXPECT_EQ(listed().size(), 1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// A timer started before the file was closed keeps an identifier that no entry made after the
+// reopening takes, so its entry replaces none when it is stopped.
+TEST_F(MainWindowTimerTest, StoppedAfterAReopenItSharesNoIdentifier)
+{
+    fileWithGarden();
+    showWindow();
+    {
+        CtrlHeld ctrl;
+        click(window->TimerBtn());
+    }
+    const int64_t id = timer()->ID();
+    closeWindow();
+    showWindow();
+
+    editorThen(true);
+    MainMenu::instance()->Carry("FileEnterNewTime");
+    const HVNTimeCardPtr made = selectedEntry();
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->ID(), id);
+
+    editorThen(true);
+    click(window->TimerBtn());
+    EXPECT_EQ(timerShows(), idle);
+    ASSERT_TRUE(selectedEntry());
+    EXPECT_EQ(selectedEntry()->ID(), id);
+    EXPECT_EQ(window->document()->GetTimeCard(made->ID()), made);
+    EXPECT_EQ(listed().size(), 2);
+
+    closeWindow();
+    showWindow();
+    EXPECT_EQ(listed().size(), 2);
 }
 
 TEST_F(MainWindowTimerTest, TimerWithoutAJobRunsWithTheLabelsAsTheyWere)

@@ -25,14 +25,18 @@ click_content() {
 click_timer_button() { click_content "$1" 488 266; }
 entries() { "$list_entries" "$data_file"; }
 minute_now() { date '+%Y-%m-%d %H:%M'; }
+# Starts the program and waits for its main window; sets `run` and `main` and focuses it.
+start_program() {
+    "$exe" 2>>"$work/program.log" &
+    run=$!
+    pids+=("$run")
+    wait_main_windows "$run" 1
+    main=$(main_windows_of "$run")
+    xdotool windowfocus --sync "$main"
+}
 
 step "start the timer with Ctrl held"
-"$exe" 2>>"$work/program.log" &
-run=$!
-pids+=("$run")
-wait_main_windows "$run" 1
-main=$(main_windows_of "$run")
-xdotool windowfocus --sync "$main"
+start_program
 start_before=$(minute_now)
 xdotool keydown ctrl
 click_timer_button "$main"
@@ -52,9 +56,50 @@ case "${started:0:16}" in
 *) fail "the timer started at $started, not between $start_before and $start_after" ;;
 esac
 
-step "quit and start again: the timer still runs"
+step "quit: the file keeps the timer"
 quit_with_ctrl_q "$run"
 [ "$(entries | grep -c '^timer ')" -eq 1 ] || fail "after quitting: $(entries)"
 [ "$(entries | grep -c '^entry ')" -eq 0 ] || fail "an entry appeared: $(entries)"
+
+step "stop the timer and record its entry in the editor"
+start_program
+stop_before=$(minute_now)
+click_timer_button "$main"
+stop_after=$(minute_now)
+editor=
+for i in $(seq 1 100); do
+    for w in $(windows_of "$run"); do
+        [ "$(xdotool getwindowname "$w")" = "Edit Time Card" ] && editor=$w
+    done
+    [ -n "$editor" ] && break
+    sleep 0.1
+done
+[ -n "$editor" ] || fail "the editor did not open"
+# The timer was started while the file had no job: the editor asks for one. Its job field has
+# the focus; Return records.
+xdotool windowfocus --sync "$editor"
+xdotool type --delay 50 "Garden"
+xdotool key Return
+for i in $(seq 1 100); do
+    windows_of "$run" | grep -qx "$editor" || break
+    sleep 0.1
+done
+windows_of "$run" | grep -qx "$editor" && fail "the editor stayed open"
+quit_with_ctrl_q "$run"
+
+step "the data file holds the entry and no timer"
+[ "$(entries | grep -c '^timer ')" -eq 0 ] || fail "a timer is left: $(entries)"
+[ "$(entries | grep -c '^entry ')" -eq 1 ] || fail "not one entry: $(entries)"
+entry=$(entries | grep '^entry ')
+[ "$(echo "$entry" | cut -d' ' -f2)" = "$timer_id" ] ||
+    fail "the entry $entry does not have the timer's identifier $timer_id"
+begin=$(echo "$entry" | cut -d' ' -f3,4)
+end=$(echo "$entry" | cut -d' ' -f5,6)
+[ "$begin" = "${started:0:16}:00" ] || fail "the entry starts at $begin, the timer at $started"
+case "${end:0:16}" in
+"$stop_before" | "$stop_after") ;;
+*) fail "the entry ends at $end, not between $stop_before and $stop_after" ;;
+esac
+[ "${end:16}" = ":00" ] || fail "the end $end is not on a whole minute"
 
 echo "timer run: ok"
