@@ -479,6 +479,17 @@ bool BlockDocument::RescueDamagedFile()
     return true;
 }
 
+bool BlockDocument::RepairDamage()
+{
+    if (mUnusable) {
+        return false;
+    }
+    if (mDamageOffset >= 0 && !RescueDamagedFile()) {
+        return writeFailed(mFile);
+    }
+    return true;
+}
+
 bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
 {
     if (!block) {

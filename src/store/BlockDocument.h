@@ -99,6 +99,10 @@ public:
     // The offset at which the last parse found the file damaged, or -1. Reading kept every
     // complete block before it; the file is cut there before anything else is written.
     int64_t damageOffset() const { return mDamageOffset; }
+    // Repairs the damage the last reading found now, as the first write would: the whole file
+    // is copied beside it first. Answers true when the file is whole afterwards; false when the
+    // repair could not be made (the writer has shown why) or the document is not usable.
+    bool RepairDamage();
 
     HVNBlockPtr Header;
     bool BadVersion = false;

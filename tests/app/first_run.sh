@@ -12,12 +12,13 @@ build=$1
 source "$(dirname "$0")/x_session.sh"
 
 # Opens Help > About Hourvane from the keyboard (Alt takes the menu bar, Left wraps round to
-# Help, Up from its first item to its last) and waits for the about box.
+# Help, Up from its first item to its last, File Doctor..., and Up again to About) and waits
+# for the about box.
 open_about() {
     local pid=$1 w i
     w=$(main_windows_of "$pid" | sed -n 1p)
     xdotool windowfocus --sync "$w"
-    for key in alt Left Down Up Return; do
+    for key in alt Left Down Up Up Return; do
         xdotool key "$key"
         sleep 0.3
     done
