@@ -131,6 +131,10 @@ void MainWindow::CreateToolbar(QWidget* content)
     place(mMainToolbar, kWindowOrigin, 0, 0, 560, 60);
     mMainToolbar->setFocusPolicy(Qt::NoFocus);
     connect(mMainToolbar, &KXToolbar::Open, this, &MainWindow::MainToolbar_Open);
+    connect(mMainToolbar, &KXToolbar::Action, this, &MainWindow::MainToolbar_Action);
+    mMainToolbar->ValidateItem = [this](KXToolbarItem& item) {
+        return MainToolbar_ValidateItem(item);
+    };
 
     // The job filter and the view menu sit on the toolbar; the toolbar lies at the window's
     // origin, so their window coordinates are theirs on the toolbar too.
@@ -318,6 +322,21 @@ void MainWindow::MainToolbar_Open()
     }
     mMainToolbar->SetupBorders(QStringLiteral("b"));
     mMainToolbar->setDisplayMode(1);
+}
+
+void MainWindow::MainToolbar_Action(KXToolbarItem* item)
+{
+    // "newtime" takes no date, so that one day selected in the calendar dates the entry.
+    if (item && item->identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0) {
+        DoNewTime(mJobMenu->GetSelectedID(), std::nullopt);
+    }
+    mMainToolbar->validateItems();
+}
+
+bool MainWindow::MainToolbar_ValidateItem(const KXToolbarItem& item) const
+{
+    // "print" is enabled once the window prints.
+    return item.identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0;
 }
 
 // ---- Binding the document and keeping the view state -------------------------------------

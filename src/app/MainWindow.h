@@ -13,6 +13,7 @@
 #include <optional>
 
 class BevelButton;
+class KXToolbarItem;
 class HVNTimeCardListBox;
 class JobPopupMenu;
 class KXCalendarControl;
@@ -165,6 +166,8 @@ private:
 
     // Handlers of the controls' events.
     void MainToolbar_Open();
+    void MainToolbar_Action(KXToolbarItem* item);
+    bool MainToolbar_ValidateItem(const KXToolbarItem& item) const;
     void JobMenu_Change();
     void ViewByMenu_Change();
     void SelectorPanel_Change();

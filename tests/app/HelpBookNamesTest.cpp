@@ -41,8 +41,6 @@ const QStringList kNamesStillToCome = {
     "To Date",
     "Presets",
     "Export to file",
-    // The main window's timer
-    "Stop Timer",
 };
 
 QString withoutMnemonics(QString text)
@@ -226,6 +224,7 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
             button->click();
         }
     }
+    collectNames(main, programNames);
     {
         ScopedSeam<Keyboard::Service> ctrl(
             [](Keyboard::Key key) { return key == Keyboard::CommandKey; });
@@ -240,7 +239,7 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
             collectNames(window, programNames);
         }
     }
-    // Windows that no command of the main window opens yet.
+    // Windows read as they are made too, whatever opens them.
     collectNamesOf<JobListWindow>(programNames);
     JobDeleteWindow* deletion = JobDeleteWindow::Instance();
     collectNames(deletion, programNames);

@@ -313,6 +313,7 @@ namespace {
 // editor offers.)
 TEST_F(MainWindowCommandsTest, NewEntryIsDatedByTheOneSelectedDayOrToday)
 {
+    enum Via { NewEntryItem, NewTimeItem, CalendarMenu };
     const struct
     {
         const char* name;
@@ -320,18 +321,22 @@ TEST_F(MainWindowCommandsTest, NewEntryIsDatedByTheOneSelectedDayOrToday)
         int64_t mode;
         Date firstDay;
         int64_t days;
-        bool fromCalendarMenu; // on the day `menuDay`, else File > New Entry...
-        Date menuDay;
+        Via via;
+        Date menuDay; // the day context-clicked in the calendar
         const char* day;
     } cases[] = {
         {"one day selected", at(2024, 3, 15, 10, 42), MainWindow::DaysView, at(2024, 3, 5), 1,
-         false, Date(), "2024-03-05"},
+         NewEntryItem, Date(), "2024-03-05"},
         {"a week selected", at(2024, 3, 15, 10, 42), MainWindow::WeekView, at(2024, 3, 10), 7,
-         false, Date(), "2024-03-15"},
+         NewEntryItem, Date(), "2024-03-15"},
         {"on the 31st for 15 February", at(2024, 1, 31, 16, 5), MainWindow::DaysView,
-         at(2024, 2, 15), 1, false, Date(), "2024-02-15"},
+         at(2024, 2, 15), 1, NewEntryItem, Date(), "2024-02-15"},
+        {"the toolbar with one day selected", at(2024, 3, 15, 10, 42), MainWindow::DaysView,
+         at(2024, 3, 5), 1, NewTimeItem, Date(), "2024-03-05"},
+        {"the toolbar with a week selected", at(2024, 3, 15, 10, 42), MainWindow::WeekView,
+         at(2024, 3, 10), 7, NewTimeItem, Date(), "2024-03-15"},
         {"the calendar's menu on a day of the next month", at(2024, 3, 15, 10, 42),
-         MainWindow::DaysView, at(2024, 3, 12), 1, true, at(2024, 4, 2), "2024-04-02"},
+         MainWindow::DaysView, at(2024, 3, 12), 1, CalendarMenu, at(2024, 4, 2), "2024-04-02"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,12 +351,19 @@ TEST_F(MainWindowCommandsTest, NewEntryIsDatedByTheOneSelectedDayOrToday)
 
         editorThen(true, QString(),
                    [](TimeCardWindow& e) { EXPECT_EQ(e.EditJob()->text(), "Garden"); });
-        if (c.fromCalendarMenu) {
+        switch (c.via) {
+        case NewEntryItem:
+            MainMenu::instance()->Carry("FileEnterNewTime");
+            break;
+        case NewTimeItem:
+            clickToolbarItem("newtime");
+            break;
+        case CalendarMenu: {
             QMenu* menu = contextClick(window->CalendarView(), calendarCell(c.menuDay));
             ASSERT_TRUE(menu);
             choose(menu, menu->actions().value(0)->text());
-        } else {
-            MainMenu::instance()->Carry("FileEnterNewTime");
+            break;
+        }
         }
         const BlockTablePtr entries = window->document()->TableOf("TIME");
         ASSERT_TRUE(entries);

@@ -133,6 +133,22 @@ protected:
         });
     }
 
+    // Presses and releases the toolbar item of that identifier with the mouse.
+    void clickToolbarItem(const QString& identifier)
+    {
+        KXToolbar* toolbar = window->MainToolbar();
+        for (int64_t i = 0; i < toolbar->itemCount(); ++i) {
+            const KXToolbarItem* item = toolbar->item(i);
+            if (item->identifier == identifier) {
+                const QPoint centre(int(item->Left + item->WidthForDisplayMode(1) / 2), 30);
+                ASSERT_EQ(toolbar->FindToolAtPoint(centre.x(), centre.y()), i);
+                QTest::mouseClick(toolbar, Qt::LeftButton, {}, centre);
+                return;
+            }
+        }
+        FAIL() << "no toolbar item " << identifier.toStdString();
+    }
+
     // The entry of the selected row, as the document holds it.
     HVNTimeCardPtr selectedEntry() const
     {

@@ -162,6 +162,7 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     open()->Close();
     showWindow();
     ASSERT_TRUE(window->MainToolbar()->itemsEnabled());
+    EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
 
     QWidget other;
     other.show();
@@ -174,6 +175,7 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(window->MainToolbar()->itemsEnabled());
+    EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
 }
 
 TEST_F(MainWindowTest, TextsReadUnderALightAndADarkPalette)
