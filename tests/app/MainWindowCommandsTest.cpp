@@ -442,4 +442,49 @@ TEST_F(MainWindowCommandsTest, SelectedEntryIsEditedByDoubleClickOrEditItem)
     }
 }
 
+// A recorded edit that gives the entry another job points a filter showing one job at the
+// entry's job, listing a job typed new; "All Jobs" stays. The entry is listed and selected.
+TEST_F(MainWindowCommandsTest, RecordedEditPointsTheFilterAtTheEntrysJob)
+{
+    const struct
+    {
+        const char* typed;
+        bool allJobs; // else the filter shows Garden
+        const char* filter;
+        QStringList rows;
+        QStringList listed; // the jobs listed afterwards
+    } cases[] = {
+        {"Roof", false, "Roof", {"All Jobs", "Garden", "Roof"}, {"Roof", "Roof"}},
+        {"Shed", false, "Shed", {"All Jobs", "Garden", "Roof", "Shed"}, {"Shed"}},
+        {"Shed", true, "All Jobs", {"All Jobs", "Garden", "Roof", "Shed"}, {"Shed", "Roof"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.allJobs ? " with all jobs shown" : ""));
+        QFile::remove(path());
+        auto doc = open();
+        auto garden = job(*doc, "Garden");
+        auto roof = job(*doc, "Roof");
+        const HVNTimeCardPtr edited = entry(*doc, garden, at(2024, 3, 11, 9), at(2024, 3, 11, 10));
+        entry(*doc, roof, at(2024, 3, 12, 9), at(2024, 3, 12, 10));
+        saveView(*doc, MainWindow::WeekView, at(2024, 3, 10), 7, c.allJobs ? -1 : garden->ID());
+        doc->Close();
+        showWindow();
+        selectRow(0);
+
+        editorThen(true, c.typed);
+        QTest::mouseDClick(window->TimeList()->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        EXPECT_EQ(window->JobMenu()->currentText(), c.filter);
+        EXPECT_EQ(jobFilterRows(), c.rows);
+        QStringList jobs;
+        for (int i = 0; i < window->TimeList()->topLevelItemCount(); ++i) {
+            jobs << window->TimeList()->topLevelItem(i)->text(0);
+        }
+        EXPECT_EQ(jobs, c.listed);
+        ASSERT_TRUE(selectedEntry());
+        EXPECT_EQ(selectedEntry()->ID(), edited->ID());
+        EXPECT_TRUE(messages.texts.isEmpty());
+        closeWindow();
+    }
+}
+
 } // namespace
