@@ -24,18 +24,19 @@ void MainWindow::TimerBtn_Action()
 
 void MainWindow::StartTimer()
 {
-    // Written at once as a timer: if the run ends from here on, the file holds a timer that
-    // the user can stop or clear.
-    const HVNTimerBlockPtr timer = mDocument->NewTCTimer();
+    // Written at once as a timer that starts now, for the filter's job (its end a minute
+    // later): if the run ends from here on, the file holds a timer that the user can stop or
+    // clear.
+    const HVNTimerBlockPtr timer = mDocument->NewTCTimer(Date(), mJobMenu->GetSelectedID());
     if (!timer) {
         return; // the store has said why; no timer runs
     }
-    const Date now;
-    timer->StartTime.setTotalSeconds(now.TotalSeconds());
-    timer->EndTime.setTotalSeconds(now.TotalSeconds() + 60);
-    timer->Job = mJobMenu->GetSelectedID();
     // With the Ctrl key held the timer starts at once; otherwise the user reviews it first.
-    if (Keyboard::isDown(Keyboard::CommandKey) || DoEditCard(timer)) {
+    const bool recorded = Keyboard::isDown(Keyboard::CommandKey) || DoEditCard(timer);
+    if (!mDocument) {
+        return; // a quit closed the window and its document meanwhile: the file keeps the timer
+    }
+    if (recorded) {
         // A failed write has been reported by the store; the timer runs all the same, as the
         // file holds it.
         timer->DoCommit();

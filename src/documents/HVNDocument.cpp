@@ -76,6 +76,20 @@ HVNNoteBlockPtr HVNDocument::NewNote()
 
 HVNTimerBlockPtr HVNDocument::NewTCTimer()
 {
+    return MakeTCTimer([](HVNTimerBlock&) {});
+}
+
+HVNTimerBlockPtr HVNDocument::NewTCTimer(const Date& start, int64_t job)
+{
+    return MakeTCTimer([&start, job](HVNTimerBlock& timer) {
+        timer.StartTime.setTotalSeconds(start.TotalSeconds());
+        timer.EndTime.setTotalSeconds(start.TotalSeconds() + 60);
+        timer.Job = job;
+    });
+}
+
+HVNTimerBlockPtr HVNDocument::MakeTCTimer(const std::function<void(HVNTimerBlock&)>& setUp)
+{
     // The timer takes a time entry's identifier, drawn from the time entries' own counter, so
     // that it never matches an entry handed out while the document is open, written or not.
     // It is written under its own type from the start: a run that ends while the timer is
@@ -83,6 +97,7 @@ HVNTimerBlockPtr HVNDocument::NewTCTimer()
     auto timer = HVNBlock::Make<HVNTimerBlock>();
     timer->setDocument(weak_from_this().lock());
     timer->mBlockID = NewTimeCard()->ID();
+    setUp(*timer);
     if (!timer->DoCommit()) {
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "store/BlockDocument.h"
 #include "store/HVNHeader.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // entry's identifier, written at once as a "TMR_" block, with isNew set. Answers nil when
     // it could not be written; nothing is then indexed and the writer has shown why.
     HVNTimerBlockPtr NewTCTimer();
+    // The same, started at `start` (its end a minute later) for the job with that identifier:
+    // the first write holds them, so that a run ending before the timer's next commit leaves
+    // the timer as it was started.
+    HVNTimerBlockPtr NewTCTimer(const Date& start, int64_t job);
     // Stops the running timer: its entry becomes an ordinary time entry, rewritten in place
     // under the time-entry type with the fields its payload holds, and is answered. It keeps
     // the timer's identifier unless an entry of the file already has that one (a file written
@@ -82,6 +87,8 @@ private:
     template<typename T> std::shared_ptr<T> newRecord();
     template<typename T> std::shared_ptr<T> newEntryObject() const;
     std::shared_ptr<HVNHeader> header() const;
+    // A new timer, given its fields by `setUp`, then written.
+    HVNTimerBlockPtr MakeTCTimer(const std::function<void(HVNTimerBlock&)>& setUp);
 
     // Set while Open reads the file: the entries made then are loaded from it at once.
     bool mReadingFile = false;

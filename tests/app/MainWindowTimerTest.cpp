@@ -180,6 +180,26 @@ TEST_F(MainWindowTimerTest, StoppedAfterAReopenItSharesNoIdentifier)
     EXPECT_EQ(listed().size(), 2);
 }
 
+// A quit that closes the window while the start's editor is open leaves the timer in the file,
+// as a crash would: it runs when the file is opened again.
+TEST_F(MainWindowTimerTest, WindowClosedWhileTheStartsEditorIsOpenLeavesTheTimerRunning)
+{
+    fileWithGarden();
+    showWindow();
+    QPointer<MainWindow> closing = window;
+    modal.then([closing](QDialog& w) {
+        auto* editor = qobject_cast<TimeCardWindow*>(&w);
+        ASSERT_TRUE(editor);
+        closing->close();
+        QTest::mouseClick(editor->CancelBtn(), Qt::LeftButton);
+    });
+    click(window->TimerBtn());
+    closeWindow();
+    showWindow();
+    EXPECT_EQ(timerShows(), runningForGarden);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
 TEST_F(MainWindowTimerTest, TimerWithoutAJobRunsWithTheLabelsAsTheyWere)
 {
     auto doc = open();
