@@ -1,5 +1,7 @@
-// The main window's commands on time entries: deleting with its confirmation, the time list's
-// heading row and context menu, the calendar's context menu, and Edit > Delete's enabling.
+// The main window's commands on time entries: new entries and their dating, editing in the
+// entry editor and the refresh after it, deleting with its confirmation, the time list's
+// heading row and context menu, the calendar's context menu, Edit > Delete's enabling, the job
+// list and quick entry.
 #include "MainWindowCommandsTest.h"
 
 #include "dialogs/JobListWindow.h"
@@ -303,10 +305,6 @@ TEST_F(MainWindowCommandsTest, QuickEntryIsListedSelectedAndPointsTheFilterAtIts
         closeWindow();
     }
 }
-
-} // namespace
-
-namespace {
 
 // New entries are dated by the day given, else by the calendar's one selected day, else they
 // keep the date of a new entry: today. (Their times of day are the job's last ones, which the
