@@ -329,14 +329,17 @@ void MainWindow::MainToolbar_Action(KXToolbarItem* item)
     // "newtime" takes no date, so that one day selected in the calendar dates the entry.
     if (item && item->identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0) {
         DoNewTime(mJobMenu->GetSelectedID(), std::nullopt);
+    } else if (item &&
+               item->identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0) {
+        DoPrintRange(false);
     }
     mMainToolbar->validateItems();
 }
 
 bool MainWindow::MainToolbar_ValidateItem(const KXToolbarItem& item) const
 {
-    // "print" is enabled once the window prints.
-    return item.identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0;
+    return item.identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0 ||
+           item.identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0;
 }
 
 // ---- Binding the document and keeping the view state -------------------------------------
@@ -654,16 +657,16 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
     enable(QStringLiteral("EditDelete"), mTimeList->ListIndex() != -1);
 }
 
-// The entry, job and report commands come with the window's commands; until then they do
-// nothing and say so.
 bool MainWindow::FileExport_Action()
 {
-    return false;
+    DoPrintRange(true);
+    return true;
 }
 
 bool MainWindow::FilePrint_Action()
 {
-    return false;
+    DoPrintRange(false);
+    return true;
 }
 
 bool MainWindow::FileClose_Action()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class BevelButton;
+struct HVNPrintOptions;
 class KXToolbarItem;
 class HVNTimeCardListBox;
 class JobPopupMenu;
@@ -139,6 +140,12 @@ public:
     // "Stop Timer", "Clear Timer" and, when its job exists, the job and when it started while
     // one runs.
     void UpdateTimerButtom();
+
+    // The report flow on this window's document and job filter: the print options dialog,
+    // then the printed report or the export file. `exportFile` presets the dialog's export box.
+    void DoPrintRange(bool exportFile);
+    // Writes the entries of a list into a text file the user chooses.
+    void DoExportToFile(const HVNPrintOptions& options, const HVNTimeList& list);
 
 protected:
     // The window comes to the front: the toolbar's items are enabled and validated.

@@ -27,8 +27,22 @@ void syncFolder(const FolderItem& folder)
 
 bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
 {
-    if (target.isNull() || target.isFolder()) {
+    return Write(target, bytes, nullptr);
+}
+
+bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure* failure)
+{
+    auto failed = [failure](Failure step) {
+        if (failure) {
+            *failure = step;
+        }
         return false;
+    };
+    if (failure) {
+        *failure = Failure::None;
+    }
+    if (target.isNull() || target.isFolder()) {
+        return failed(Failure::Create);
     }
     const FolderItem folder = target.Parent();
     std::unique_ptr<BinaryStream> stream;
@@ -42,7 +56,7 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
         }
     }
     if (!stream) {
-        return false;
+        return failed(Failure::Create);
     }
     bool ok = stream->Write(bytes) && stream->Sync();
     ok = stream->Close() && ok;
@@ -54,7 +68,7 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
                         QFile::encodeName(target.NativePath()).constData()) == 0;
     if (!ok) {
         temporary.Delete();
-        return false;
+        return failed(Failure::Write);
     }
     syncFolder(folder);
     return true;

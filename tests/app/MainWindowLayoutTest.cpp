@@ -163,6 +163,7 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     showWindow();
     ASSERT_TRUE(window->MainToolbar()->itemsEnabled());
     EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
+    EXPECT_TRUE(window->MainToolbar()->item(1)->Enabled);
 
     QWidget other;
     other.show();
@@ -176,6 +177,7 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(window->MainToolbar()->itemsEnabled());
     EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
+    EXPECT_TRUE(window->MainToolbar()->item(1)->Enabled);
 }
 
 TEST_F(MainWindowTest, TextsReadUnderALightAndADarkPalette)
