@@ -133,6 +133,15 @@ public:
         });
     }
 
+    // The entry at a place in order, 0 .. Count() - 1: its identifier and its block, made now
+    // when it was only stored (nil when it cannot be made).
+    std::pair<int64_t, HVNBlockPtr> EntryAt(std::size_t index) const
+    {
+        const int64_t key = mIndex.EntryAt(index).first;
+        const HVNBlockPtr* block = Find(key);
+        return {key, block ? *block : nullptr};
+    }
+
     // Identifiers in order.
     std::vector<int64_t> Keys() const { return mIndex.Keys(); }
     // How many entries have their record made.

@@ -79,6 +79,8 @@ TEST_F(BlockSlotsTest, StoredBlocksAreMadeWhenFirstAskedForAndStayTheSame)
     EXPECT_EQ(values, (std::vector<int32_t>{100, 200, 300, 400, 500}));
     EXPECT_EQ(source->made, 5);
     EXPECT_EQ(table.Find(3)->get(), first);
+    EXPECT_EQ(table.EntryAt(2).first, 3);
+    EXPECT_EQ(table.EntryAt(2).second.get(), first);
 }
 
 TEST_F(BlockSlotsTest, OfferMakesOnlyTheAcceptedBlocksInOrder)
