@@ -6,26 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Pushes the folder's entry for a renamed file to the disk. Best effort: some file systems
-// refuse to sync a folder, and the rename itself has already happened.
-void syncFolder(const FolderItem& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder.NativePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
-
-bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
+bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, FileSystem::Replace replace)
 {
     if (target.isNull() || target.isFolder()) {
         return false;
@@ -37,8 +18,10 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
         const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
         temporary =
             folder.Child(QStringLiteral(".") + target.Name() + QStringLiteral(".") + suffix);
-        if (!temporary.Exists()) {
-            stream = BinaryStream::Open(temporary, BinaryStream::Mode::CreateNew);
+        int error = 0;
+        stream = BinaryStream::Open(temporary, BinaryStream::Mode::CreateNew, &error);
+        if (!stream && error != EEXIST) {
+            return false;
         }
     }
     if (!stream) {
@@ -50,12 +33,11 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
         // A replaced file keeps who may read it.
         QFile::setPermissions(temporary.NativePath(), QFileInfo(target.NativePath()).permissions());
     }
-    ok = ok && ::rename(QFile::encodeName(temporary.NativePath()).constData(),
-                        QFile::encodeName(target.NativePath()).constData()) == 0;
-    if (!ok) {
+    if (!ok || !FileSystem::Rename(temporary, target, replace)) {
         temporary.Delete();
         return false;
     }
-    syncFolder(folder);
-    return true;
+    // The target holds the new bytes now, whatever the folder's sync answers; a failed sync
+    // still means they may not survive a power cut, so the write is not reported as done.
+    return FileSystem::SyncFolder(folder);
 }

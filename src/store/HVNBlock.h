@@ -37,7 +37,9 @@ public:
     bool Delete();
     void DoClose();
     // Stores the identifier, raises Commit and writes the block at once. Answers false when
-    // nothing was written; the caller must not go on as if the record were saved.
+    // the block could not be written; the payload then holds what it held before, so the record
+    // still answers isChanged as before the commit. A payload shorter than its type's size (a
+    // short block read from a file) is first brought to full size, so that no field is dropped.
     bool DoCommit();
     virtual std::shared_ptr<BlockDocument> Document() const;
     void DoRollback();
@@ -68,6 +70,10 @@ protected:
 private:
     friend class BlockDocument;
 
+    // The length word and the type that the file holds where the block lies, as last read or
+    // written: a block is written in place only over what it left there.
+    int32_t mStoredLength = 0;
+    uint32_t mStoredType = 0;
     // The document is held weakly: a block never keeps its document alive on its own, so a
     // document that is dropped without being closed does not leak its blocks.
     std::weak_ptr<BlockDocument> mDocument;
