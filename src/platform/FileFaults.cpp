@@ -44,10 +44,10 @@ bool Triggered()
     return state().triggered;
 }
 
-bool Fail(Call)
+bool Fail(Call call)
 {
     State& s = state();
-    if (!s.armed) {
+    if (!s.armed || (s.plan.only && *s.plan.only != call)) {
         return false;
     }
     ++s.calls;

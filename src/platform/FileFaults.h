@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 // Failing chosen calls of the file layer on purpose, so that tests can show that every failure
 // of the disk is survived. Every open, read, write, sync, truncate, close and rename made
@@ -22,6 +23,8 @@ struct Plan
     // A failed write first puts the first half of its bytes into the file, as a disk that
     // fills up in the middle of a write does.
     bool partialWrite = false;
+    // Counts only the calls of this kind (the first write, the second sync...).
+    std::optional<Call> only;
 };
 
 // Starts counting calls from 0 under the plan.
