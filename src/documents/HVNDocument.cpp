@@ -222,6 +222,11 @@ double HVNDocument::ProvideVersionFromHeader(HVNBlock& header)
     return h ? h->Version() : 0;
 }
 
+QStringList HVNDocument::ProvideBlockTypes()
+{
+    return {kTimeType, kJobType, kFreeType, kNoteType, kTimerType, kSettingsType, kHeaderType};
+}
+
 int64_t HVNDocument::ProvideSizeForType(const QString& type)
 {
     if (type == kTimeType || type == kTimerType) {

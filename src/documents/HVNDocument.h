@@ -76,6 +76,7 @@ protected:
     QStringList TypesSharingIdentifiers(const QString& type) override;
     // Answered from the record classes' sizes: making a settings block has side effects.
     int64_t ProvideSizeForType(const QString& type) override;
+    QStringList ProvideBlockTypes() override;
 
 private:
     template<typename T> std::shared_ptr<T> newRecord();

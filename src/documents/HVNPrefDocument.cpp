@@ -74,6 +74,11 @@ double HVNPrefDocument::ProvideVersionFromHeader(HVNBlock& header)
     return h ? h->Version() : 0;
 }
 
+QStringList HVNPrefDocument::ProvideBlockTypes()
+{
+    return {QStringLiteral("Hrvn"), QStringLiteral("ExSt"), kPrefType};
+}
+
 QString HVNPrefDocument::FileKind() const
 {
     return QStringLiteral("preferences file");

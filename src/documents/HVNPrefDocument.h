@@ -25,6 +25,7 @@ protected:
     QString ProvideHeaderSignature() override;
     int64_t ProvideSizeForHeader() override;
     double ProvideVersionFromHeader(HVNBlock& header) override;
+    QStringList ProvideBlockTypes() override;
     QString FileKind() const override;
     QString ReopenAdvice() const override;
     // The application holds it for the whole run, and a second copy of the program stops

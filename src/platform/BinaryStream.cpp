@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr int64_t kChunk = 1 << 20;
+// What is read at a time past the length a file had when its reading began.
+constexpr int64_t kChunk = 1 << 16;
 
 } // namespace
 
@@ -135,13 +137,19 @@ QByteArray BinaryStream::Read(int64_t count)
 
 QByteArray BinaryStream::ReadAll()
 {
-    QByteArray all;
+    const int64_t length = Length();
+    if (length < 0) {
+        return QByteArray();
+    }
+    // What is left of the file as its length stands now; a file that grows meanwhile is read
+    // on to its new end.
+    QByteArray all = Read(std::max<int64_t>(length - mPosition, 0));
     for (;;) {
-        const QByteArray chunk = Read(kChunk);
-        if (chunk.isEmpty()) {
+        const QByteArray more = Read(kChunk);
+        if (more.isEmpty()) {
             break;
         }
-        all += chunk;
+        all += more;
     }
     return mFailed ? QByteArray() : all;
 }

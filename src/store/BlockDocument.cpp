@@ -511,6 +511,10 @@ bool BlockDocument::ParseFile()
 // blocks it touched.
 void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
 {
+    for (const QString& type : ProvideBlockTypes()) {
+        noteFixedSize(PayloadSizeOf(type));
+    }
+    noteFixedSize(ProvideSizeForHeader());
     const std::shared_ptr<BlockDocument> self = weak_from_this().lock();
     bool unknownReported = false;
     // Types repeat from block to block; keep their texts instead of making one per block.
@@ -559,6 +563,9 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
     }
 }
 
+// Sound: a block of a known type with the length its type fixes, or free space (or a block of a
+// type without a fixed size) with the length of a known type's block, as free space made by a
+// deletion has. Weak: any other block whose prefix is whole.
 BlockDocument::Fit BlockDocument::blockFitAt(const char* base, int64_t size, int64_t offset,
                                              int64_t* length)
 {
@@ -571,13 +578,35 @@ BlockDocument::Fit BlockDocument::blockFitAt(const char* base, int64_t size, int
     }
     *length = found;
     const int64_t expected = sizeOfTypeCode(typeCode(base + offset + 4));
-    return expected > 0 && found - kPrefixSize == expected ? Fit::Sound : Fit::Weak;
+    if (expected > 0) {
+        return found - kPrefixSize == expected ? Fit::Sound : Fit::Weak;
+    }
+    if (expected == 0 && std::find(mFixedSizes.begin(), mFixedSizes.end(), found - kPrefixSize) !=
+                             mFixedSizes.end()) {
+        return Fit::Sound;
+    }
+    return Fit::Weak;
 }
 
-// A block whose length its type fixes, and that has it, is read as it stands. Any other (free
-// space, a type without a fixed size, a type this document does not know, a block shorter or
-// longer than its type's) is read only when it ends at the end of the file or where another
-// block plausibly starts; otherwise its length word is taken for damaged.
+// Whether sound blocks follow one another from `from` exactly to `to`.
+bool BlockDocument::soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to)
+{
+    while (from < to) {
+        int64_t length = 0;
+        if (blockFitAt(base, size, from, &length) != Fit::Sound) {
+            return false;
+        }
+        from += length;
+    }
+    return from == to;
+}
+
+// A sound block is read as it stands. A weak one is read only when nothing says that its
+// length word is damaged: it must end at the end of the file or where another block plausibly
+// starts, and the length its type would give it (any known block length, for free space) must
+// not explain the file better, by ending where a sound block, or a run of sound blocks up to
+// the weak block's end, starts. A flipped bit in a length word can make a block end by chance
+// on another's start; read as it stands, it would swallow the blocks in between.
 bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length)
 {
     switch (blockFitAt(base, size, offset, length)) {
@@ -588,8 +617,24 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
     case Fit::Weak:
         break;
     }
-    const int64_t next = offset + *length;
-    return next == size || plausiblePrefixAt(base, size, next);
+    const int64_t end = offset + *length;
+    const int64_t expected = sizeOfTypeCode(typeCode(base + offset + 4));
+    if (expected > 0) {
+        const int64_t proper = offset + kPrefixSize + expected;
+        int64_t next = 0;
+        if (proper == size ||
+            (proper < size && blockFitAt(base, size, proper, &next) == Fit::Sound)) {
+            return false;
+        }
+    } else if (expected == 0) {
+        for (const int64_t fixed : mFixedSizes) {
+            const int64_t proper = offset + kPrefixSize + fixed;
+            if (proper < end && soundRunBetween(base, size, proper, end)) {
+                return false;
+            }
+        }
+    }
+    return end == size || plausiblePrefixAt(base, size, end);
 }
 
 // The first position from `from` on where a block of a known type starts with the length its
@@ -622,11 +667,19 @@ int64_t BlockDocument::sizeOfTypeCode(uint32_t code)
     }
     const char* bytes = reinterpret_cast<const char*>(&code);
     const int64_t size = isPrintableType(bytes) ? PayloadSizeOf(readType(bytes)) : -1;
+    noteFixedSize(size);
     // Damaged bytes can name any number of types; remember a bounded few.
     if (mTypeCodeSizes.size() < 1024) {
         mTypeCodeSizes.insert(code, size);
     }
     return size;
+}
+
+void BlockDocument::noteFixedSize(int64_t size)
+{
+    if (size > 0 && std::find(mFixedSizes.begin(), mFixedSizes.end(), size) == mFixedSizes.end()) {
+        mFixedSizes.push_back(size);
+    }
 }
 
 int64_t BlockDocument::PayloadSizeOf(const QString& type)

@@ -123,6 +123,9 @@ protected:
     // a block with NewBlockForType and measures its fresh payload; a document whose
     // NewBlockForType does more than make a block answers this itself.
     virtual int64_t ProvideSizeForType(const QString& type);
+    // The block types the document knows, so that the reader knows their sizes before it meets
+    // them. By default none: the reader learns the types as it meets them.
+    virtual QStringList ProvideBlockTypes() { return {}; }
     // How messages name the file ("data file", "preferences file") and what they tell the user
     // to do once it can no longer be written.
     virtual QString FileKind() const;
@@ -149,6 +152,8 @@ private:
     void readBlocks(const char* base, int64_t size, int64_t offset);
     Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length);
     bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length);
+    bool soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to);
+    void noteFixedSize(int64_t size);
     int64_t resynchronise(const char* base, int64_t size, int64_t from);
     int64_t sizeOfTypeCode(uint32_t code);
 
@@ -171,6 +176,8 @@ private:
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
     QHash<QString, int64_t> mTypeSizes;
     QHash<uint32_t, int64_t> mTypeCodeSizes;
+    // The payload sizes of the known types that have one.
+    std::vector<int64_t> mFixedSizes;
     std::vector<Stretch> mDamage;
     BinaryStream::Identity mIdentity;
     bool mHaveIdentity = false;

@@ -12,6 +12,10 @@
 class DataFileTest : public ::testing::Test
 {
 protected:
+    DataFileTest() = default;
+    // The data file in a folder made from `folderTemplate` (see QTemporaryDir).
+    explicit DataFileTest(const QString& folderTemplate) : dir(folderTemplate) {}
+
     // "Now" for every test: 15 March 2024, 10:42:17 and a quarter.
     static double now() { return Date(2024, 3, 15, 10, 42, 17).TotalSeconds() + 0.25; }
 
