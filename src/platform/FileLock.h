@@ -28,8 +28,9 @@ public:
 
     QString path() const { return mPath; }
 
-    // A lock file's age after which a lock that names no living owner (an empty or garbled
-    // one) counts as left behind; held locks are never taken over, whatever their age.
+    // The stale time given to QLockFile: the age after which a lock that no process holds
+    // counts as left behind even when its owner cannot be checked. Held locks are never taken
+    // over, whatever their age.
     static constexpr int kStaleMilliseconds = 2000;
 
 private:
