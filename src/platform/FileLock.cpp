@@ -98,8 +98,9 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
             answer(Result::Unavailable);
             return nullptr;
         }
-        const bool cleared = removeIfAbandoned(helper) | removeIfAbandoned(path);
-        if (cleared) {
+        // Both are judged, the helper first: Qt takes over a lock only through its helper.
+        const bool helperCleared = removeIfAbandoned(helper);
+        if (removeIfAbandoned(path) || helperCleared) {
             continue;
         }
         // A lock that is being taken right now is judged again once its taker has locked it.

@@ -56,6 +56,12 @@ bool Install()
     action.sa_flags = SA_RESTART;
     bool ok = true;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal ignored by whoever started the program stays ignored (nohup ignores SIGHUP
+        // so that closing the terminal leaves the program running).
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
     }
     return ok;

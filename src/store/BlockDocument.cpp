@@ -313,7 +313,11 @@ bool BlockDocument::DeleteBlock(const HVNBlockPtr& block)
         return false;
     }
     // The FREE block is written first, so that a failed write leaves the block indexed and
-    // usable, exactly as it was.
+    // usable, exactly as it was. A damaged file is rescued before the FREE block takes the
+    // block's place: the rescue may move the block.
+    if (block->Pointer != HVNBlock::kNone && !rescueIfDamaged()) {
+        return false;
+    }
     if (block->Pointer != HVNBlock::kNone) {
         auto freeBlock = HVNBlock::Make<HVNFreeBlock>();
         freeBlock->setDocument(weak_from_this().lock());
@@ -603,10 +607,11 @@ bool BlockDocument::soundRunBetween(const char* base, int64_t size, int64_t from
 
 // A sound block is read as it stands. A weak one is read only when nothing says that its
 // length word is damaged: it must end at the end of the file or where another block plausibly
-// starts, and the length its type would give it (any known block length, for free space) must
-// not explain the file better, by ending where a sound block, or a run of sound blocks up to
-// the weak block's end, starts. A flipped bit in a length word can make a block end by chance
-// on another's start; read as it stands, it would swallow the blocks in between.
+// starts, and the length its type gives it (any known block length, for free space) must not
+// explain the file better, by a run of sound blocks from there exactly to the weak block's
+// end. A flipped bit in a length word can make a block end by chance on another's start; read
+// as it stands, it would swallow the blocks in between. (Only bytes inside the weak block are
+// looked at for this, so that what is appended to the file later never changes the answer.)
 bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length)
 {
     switch (blockFitAt(base, size, offset, length)) {
@@ -619,19 +624,13 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
     }
     const int64_t end = offset + *length;
     const int64_t expected = sizeOfTypeCode(typeCode(base + offset + 4));
-    if (expected > 0) {
-        const int64_t proper = offset + kPrefixSize + expected;
-        int64_t next = 0;
-        if (proper == size ||
-            (proper < size && blockFitAt(base, size, proper, &next) == Fit::Sound)) {
+    const std::vector<int64_t> proper =
+        expected > 0 ? std::vector<int64_t>{expected}
+                     : (expected == 0 ? mFixedSizes : std::vector<int64_t>());
+    for (const int64_t payload : proper) {
+        const int64_t start = offset + kPrefixSize + payload;
+        if (start < end && soundRunBetween(base, size, start, end)) {
             return false;
-        }
-    } else if (expected == 0) {
-        for (const int64_t fixed : mFixedSizes) {
-            const int64_t proper = offset + kPrefixSize + fixed;
-            if (proper < end && soundRunBetween(base, size, proper, end)) {
-                return false;
-            }
         }
     }
     return end == size || plausiblePrefixAt(base, size, end);
@@ -817,7 +816,7 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
         block->Data->Size() > INT32_MAX - kPrefixSize) {
         return refuseWrite();
     }
-    if (!mDamage.empty() && !RescueDamagedFile()) {
+    if (!rescueIfDamaged()) {
         return false;
     }
     auto stream = openForWriting();
@@ -892,6 +891,16 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
     return true;
 }
 
+// Rescues a damaged file before its first write; a document that may not write leaves that to
+// the write, which refuses.
+bool BlockDocument::rescueIfDamaged()
+{
+    if (mDamage.empty() || mReadOnly || mUnusable || mStopped) {
+        return true;
+    }
+    return RescueDamagedFile();
+}
+
 // The first write after a damaged file was read: the whole file is copied beside it, once per
 // opening, then each damaged stretch is made free space, so that the file reads cleanly from
 // then on and nothing after the damage is ever cut.
@@ -952,12 +961,17 @@ bool BlockDocument::RescueDamagedFile()
         mDamage.pop_back();
     }
     // A stretch too short to hold a free block is freed together with the block after it,
-    // which moves to the end of the file first.
+    // which moves to the end of the file first; unless nothing reads that block (a later block
+    // of its type took its identifier), which then goes with the stretch.
     const int64_t appendAt = mKnownLength;
-    std::vector<std::pair<const Stretch*, int64_t>> moved;
+    std::vector<std::pair<HVNBlockPtr, int64_t>> moved;
     QByteArray appended;
     for (const Stretch& s : mDamage) {
         if (s.end - s.start >= kMinBlock || s.nextIsFree) {
+            continue;
+        }
+        HVNBlockPtr block = blockStoredAt(s.end, s.nextBlock);
+        if (!block) {
             continue;
         }
         stream->setPosition(s.end);
@@ -965,17 +979,15 @@ bool BlockDocument::RescueDamagedFile()
         if (!stream->ok() || next.size() != s.nextLength) {
             return writeFailed(mFile);
         }
-        moved.emplace_back(&s, appendAt + appended.size());
+        moved.emplace_back(std::move(block), appendAt + appended.size());
         appended += next;
     }
     if (!appended.isEmpty()) {
         if (!append(stream, appended)) {
             return false;
         }
-        for (const auto& [s, position] : moved) {
-            if (const HVNBlockPtr block = blockStoredAt(s->end, s->nextBlock)) {
-                block->Pointer = position;
-            }
+        for (const auto& [block, position] : moved) {
+            block->Pointer = position;
         }
     }
     // Each stretch becomes free space: only its first eight bytes change.

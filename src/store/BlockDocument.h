@@ -164,6 +164,7 @@ private:
     bool restoreBytes(int64_t position, const QByteArray& bytes);
     bool lengthIsKnown(BinaryStream& stream);
     bool append(std::unique_ptr<BinaryStream>& stream, const QByteArray& bytes);
+    bool rescueIfDamaged();
     bool RescueDamagedFile();
     bool copyFileTo(const FolderItem& target) const;
     HVNBlockPtr blockStoredAt(int64_t position, const std::weak_ptr<HVNBlock>& likely) const;

@@ -222,3 +222,19 @@ TEST_F(DamagedFileTest, ABlockAfterAShortStretchMovesToTheEnd)
     EXPECT_EQ(again->damageOffset(), -1);
     EXPECT_EQ(again->TableOf("RECD")->blocks.Count(), 4u);
 }
+
+TEST_F(DamagedFileTest, DeletingTheBlockAfterAShortStretchFirstWrites)
+{
+    // The rescue moves the block before the deletion frees it, at its new place.
+    write(path(), damagedFile(kDamages[7]));
+    auto doc = TestDocument::New();
+    ASSERT_TRUE(doc->Open(FolderItem(path())));
+    ASSERT_TRUE(doc->FindBlock("RECD", 1002)->Delete());
+    EXPECT_EQ(messages.texts.size(), 1); // the rescue's, and nothing about another program
+    doc->Close();
+
+    auto again = TestDocument::New();
+    ASSERT_TRUE(again->Open(FolderItem(path())));
+    EXPECT_EQ(again->damageOffset(), -1);
+    EXPECT_EQ(again->TableOf("RECD")->blocks.Keys(), (std::vector<int64_t>{1000, 1003}));
+}
