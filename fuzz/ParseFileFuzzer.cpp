@@ -6,7 +6,6 @@
 #include "documents/HVNDocument.h"
 #include "platform/MessageBox.h"
 
-#include <QFile>
 #include <cstdint>
 #include <cstdlib>
 
