@@ -157,6 +157,7 @@ bool BlockDocument::Close()
         table->nextID.reset();
     }
     mDamage.clear();
+    mStoredTypes.clear();
     mRescueCopy = FolderItem();
     mLock.reset();
     return ok;
@@ -171,8 +172,8 @@ void BlockDocument::ConvertBlock(const HVNBlockPtr& source, const HVNBlockPtr& t
     target->Data = source->Data;
     target->setDocument(source->Document());
     target->Pointer = source->Pointer;
-    target->mStoredLength = source->mStoredLength;
-    target->mStoredType = source->mStoredType;
+    setStoredType(target, storedTypeOf(source));
+    mStoredTypes.remove(source.get());
     target->DoRollback();
     RemoveBlockFromDatabase(source);
     AddBlockToDatabase(target);
@@ -241,8 +242,6 @@ bool BlockDocument::Create(const FolderItem& file)
     mHaveIdentity = true;
     mKnownLength = bytes.size();
     Header->Pointer = 0;
-    Header->mStoredLength = static_cast<int32_t>(bytes.size());
-    Header->mStoredType = typeCode(Header->type());
     AddBlockToDatabase(Header);
     mUnusable = false;
     return true;
@@ -322,8 +321,7 @@ bool BlockDocument::DeleteBlock(const HVNBlockPtr& block)
         auto freeBlock = HVNBlock::Make<HVNFreeBlock>();
         freeBlock->setDocument(weak_from_this().lock());
         freeBlock->Pointer = block->Pointer;
-        freeBlock->mStoredLength = block->mStoredLength;
-        freeBlock->mStoredType = block->mStoredType;
+        setStoredType(freeBlock, storedTypeOf(block));
         freeBlock->Data = block->Data;
         if (!freeBlock->DoCommit()) {
             return false;
@@ -332,6 +330,7 @@ bool BlockDocument::DeleteBlock(const HVNBlockPtr& block)
     if (BlockTablePtr table = TableOf(block->type())) {
         table->blocks.Remove(block->ID());
     }
+    mStoredTypes.remove(block.get());
     block->DoClose();
     return true;
 }
@@ -498,7 +497,7 @@ bool BlockDocument::ParseFile()
     }
     Header->setDocument(weak_from_this().lock());
     Header->initWithBlock(headerData, 0);
-    Header->mStoredType = typeCode(base + 4);
+    setStoredType(Header, typeCode(base + 4));
     mUnusable = false;
 
     if (ProvideVersionFromHeader(*Header) != ProvideCurrentVersion()) {
@@ -521,11 +520,10 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
     noteFixedSize(ProvideSizeForHeader());
     const std::shared_ptr<BlockDocument> self = weak_from_this().lock();
     bool unknownReported = false;
-    // Types repeat from block to block; keep their texts instead of making one per block.
-    QHash<uint32_t, QString> typeTexts;
     while (offset < size) {
         int64_t length = 0;
-        if (!acceptableAt(base, size, offset, &length)) {
+        TypeInfo* found = nullptr;
+        if (!acceptableAt(base, size, offset, &length, &found)) {
             Stretch stretch;
             stretch.start = offset;
             stretch.end = resynchronise(base, size, offset + 1);
@@ -536,11 +534,8 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
             continue;
         }
         const uint32_t code = typeCode(base + offset + 4);
-        auto known = typeTexts.constFind(code);
-        if (known == typeTexts.constEnd()) {
-            known = typeTexts.insert(code, readType(base + offset + 4));
-        }
-        const QString& type = *known;
+        TypeInfo& info = *found;
+        const QString& type = info.text;
         HVNBlockPtr block = NewBlockForType(type);
         if (block) {
             MemoryBlockPtr data = HVNDocumentManager::HVNNewMemoryBlock(length - kPrefixSize);
@@ -548,7 +543,14 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
                         static_cast<size_t>(length - kPrefixSize));
             block->setDocument(self);
             block->initWithBlock(std::move(data), offset);
-            block->mStoredType = code;
+            // A class that answers another type than the one read (a plain block) is noted, so
+            // that a write in place still finds what the file holds.
+            if (info.classMatches < 0) {
+                info.classMatches = block->type() == type ? 1 : 0;
+            }
+            if (!info.classMatches) {
+                setStoredType(block, code);
+            }
             AddBlockToDatabase(block);
         } else if (type != kFreeType && !unknownReported) {
             // Free space is the engine's own, in every kind of block file.
@@ -571,7 +573,7 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
 // type without a fixed size) with the length of a known type's block, as free space made by a
 // deletion has. Weak: any other block whose prefix is whole.
 BlockDocument::Fit BlockDocument::blockFitAt(const char* base, int64_t size, int64_t offset,
-                                             int64_t* length)
+                                             int64_t* length, TypeInfo** info)
 {
     if (size - offset < kPrefixSize) {
         return Fit::None;
@@ -581,7 +583,11 @@ BlockDocument::Fit BlockDocument::blockFitAt(const char* base, int64_t size, int
         return Fit::None;
     }
     *length = found;
-    const int64_t expected = sizeOfTypeCode(typeCode(base + offset + 4));
+    TypeInfo& type = typeInfo(typeCode(base + offset + 4));
+    if (info) {
+        *info = &type;
+    }
+    const int64_t expected = type.size;
     if (expected > 0) {
         return found - kPrefixSize == expected ? Fit::Sound : Fit::Weak;
     }
@@ -612,9 +618,10 @@ bool BlockDocument::soundRunBetween(const char* base, int64_t size, int64_t from
 // end. A flipped bit in a length word can make a block end by chance on another's start; read
 // as it stands, it would swallow the blocks in between. (Only bytes inside the weak block are
 // looked at for this, so that what is appended to the file later never changes the answer.)
-bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length)
+bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length,
+                                 TypeInfo** info)
 {
-    switch (blockFitAt(base, size, offset, length)) {
+    switch (blockFitAt(base, size, offset, length, info)) {
     case Fit::None:
         return false;
     case Fit::Sound:
@@ -632,6 +639,10 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
         if (start < end && soundRunBetween(base, size, start, end)) {
             return false;
         }
+    }
+    if (info) {
+        // Looking at other blocks may have moved what the type's entry pointed to.
+        *info = &typeInfo(typeCode(base + offset + 4));
     }
     return end == size || plausiblePrefixAt(base, size, end);
 }
@@ -659,19 +670,27 @@ int64_t BlockDocument::resynchronise(const char* base, int64_t size, int64_t fro
     return size;
 }
 
-int64_t BlockDocument::sizeOfTypeCode(uint32_t code)
+BlockDocument::TypeInfo& BlockDocument::typeInfo(uint32_t code)
 {
-    if (const auto known = mTypeCodeSizes.constFind(code); known != mTypeCodeSizes.constEnd()) {
+    if (const auto known = mTypeInfo.find(code); known != mTypeInfo.end()) {
         return *known;
     }
     const char* bytes = reinterpret_cast<const char*>(&code);
-    const int64_t size = isPrintableType(bytes) ? PayloadSizeOf(readType(bytes)) : -1;
-    noteFixedSize(size);
+    TypeInfo info;
+    info.text = readType(bytes);
+    info.size = isPrintableType(bytes) ? PayloadSizeOf(info.text) : -1;
+    noteFixedSize(info.size);
     // Damaged bytes can name any number of types; remember a bounded few.
-    if (mTypeCodeSizes.size() < 1024) {
-        mTypeCodeSizes.insert(code, size);
+    if (mTypeInfo.size() < 1024) {
+        return *mTypeInfo.insert(code, info);
     }
-    return size;
+    mScratchType = info;
+    return mScratchType;
+}
+
+int64_t BlockDocument::sizeOfTypeCode(uint32_t code)
+{
+    return typeInfo(code).size;
 }
 
 void BlockDocument::noteFixedSize(int64_t size)
@@ -745,9 +764,29 @@ std::unique_ptr<BinaryStream> BlockDocument::openForWriting()
     return stream;
 }
 
+// The type that the file holds where the block lies: its own, unless it was read under another
+// type text or converted from another type, and not written since.
+uint32_t BlockDocument::storedTypeOf(const HVNBlockPtr& block) const
+{
+    const auto found = mStoredTypes.constFind(block.get());
+    if (found != mStoredTypes.constEnd() && found->first.lock() == block) {
+        return found->second;
+    }
+    return typeCode(typeBytes(block->type()).constData());
+}
+
+void BlockDocument::setStoredType(const HVNBlockPtr& block, uint32_t type)
+{
+    if (type == typeCode(typeBytes(block->type()).constData())) {
+        mStoredTypes.remove(block.get());
+    } else {
+        mStoredTypes.insert(block.get(), {block, type});
+    }
+}
+
 // Whether the file holds, at `position`, the length word and type of the block this document
 // last read or wrote there.
-bool BlockDocument::prefixIs(BinaryStream& stream, int64_t position, int32_t length, uint32_t type)
+bool BlockDocument::prefixIs(BinaryStream& stream, int64_t position, int64_t length, uint32_t type)
 {
     stream.setPosition(position);
     const QByteArray found = stream.Read(kPrefixSize);
@@ -809,6 +848,13 @@ bool BlockDocument::append(std::unique_ptr<BinaryStream>& stream, const QByteArr
 
 bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
 {
+    return writeBlock(block, block && block->Data ? block->Data->Size() : 0);
+}
+
+// Writes the block, whose payload the file holds at `storedPayload` bytes where it lies: fewer
+// than the block's own when a commit has brought a short block to its full size.
+bool BlockDocument::writeBlock(const HVNBlockPtr& block, int64_t storedPayload)
+{
     if (!block) {
         return false;
     }
@@ -830,9 +876,8 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
                                         static_cast<qsizetype>(payloadSize));
 
     const bool stored = block->Pointer != HVNBlock::kNone;
-    const int32_t storedLength = block->mStoredLength;
-    const uint32_t storedType =
-        block->mStoredType ? block->mStoredType : typeCode(type.constData());
+    const int64_t storedLength = storedPayload + kPrefixSize;
+    const uint32_t storedType = storedTypeOf(block);
     if (stored && !prefixIs(*stream, block->Pointer, storedLength, storedType)) {
         return false;
     }
@@ -857,7 +902,7 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
             return stopWriting();
         }
         stream->Close(); // what was written is on the disk; closing cannot change that
-        block->mStoredType = typeCode(type.constData());
+        mStoredTypes.remove(block.get());
         AddBlockToDatabase(block);
         return true;
     }
@@ -881,8 +926,7 @@ bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
     }
     stream->Close();
     block->Pointer = position;
-    block->mStoredLength = static_cast<int32_t>(bytes.size());
-    block->mStoredType = typeCode(type.constData());
+    mStoredTypes.remove(block.get());
     AddBlockToDatabase(block);
     if (!freed) {
         // The record itself is on the disk; what the file holds at its old place is not known.
@@ -1016,8 +1060,9 @@ bool BlockDocument::RescueDamagedFile()
     mDamage.clear();
     MessageBox::Show(QStringLiteral("The ") + FileKind() + QStringLiteral(" was damaged: ") +
                      QString::number(lost) +
-                     QStringLiteral(" bytes of it could not be read. Everything else was kept, "
-                                    "and a copy of the whole file was saved as ") +
+                     (lost == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes")) +
+                     QStringLiteral(" of it could not be read. Everything else was kept, and a "
+                                    "copy of the whole file was saved as ") +
                      mRescueCopy.NativePath() + QStringLiteral("."));
     return true;
 }

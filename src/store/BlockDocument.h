@@ -136,6 +136,10 @@ protected:
     void setFile(const FolderItem& file) { mFile = file; }
 
 private:
+    friend class HVNBlock;
+
+    bool writeBlock(const HVNBlockPtr& block, int64_t storedPayload);
+
     struct Stretch
     {
         int64_t start = 0;
@@ -148,19 +152,31 @@ private:
         std::weak_ptr<HVNBlock> nextBlock;
     };
     enum class Fit { None, Weak, Sound };
+    // What the reader knows of a type, by the four bytes that name it.
+    struct TypeInfo
+    {
+        QString text;
+        int64_t size = -1;        // as PayloadSizeOf answers it
+        int8_t classMatches = -1; // whether the class made for it answers this type; -1 not known
+    };
 
     void readBlocks(const char* base, int64_t size, int64_t offset);
-    Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length);
-    bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length);
+    Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length,
+                   TypeInfo** info = nullptr);
+    bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length,
+                      TypeInfo** info = nullptr);
     bool soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to);
     void noteFixedSize(int64_t size);
     int64_t resynchronise(const char* base, int64_t size, int64_t from);
+    TypeInfo& typeInfo(uint32_t code);
     int64_t sizeOfTypeCode(uint32_t code);
 
     bool takeLock();
     bool refuseWrite();
     std::unique_ptr<BinaryStream> openForWriting();
-    bool prefixIs(BinaryStream& stream, int64_t position, int32_t length, uint32_t type);
+    bool prefixIs(BinaryStream& stream, int64_t position, int64_t length, uint32_t type);
+    uint32_t storedTypeOf(const HVNBlockPtr& block) const;
+    void setStoredType(const HVNBlockPtr& block, uint32_t type);
     bool restoreBytes(int64_t position, const QByteArray& bytes);
     bool lengthIsKnown(BinaryStream& stream);
     bool append(std::unique_ptr<BinaryStream>& stream, const QByteArray& bytes);
@@ -176,10 +192,15 @@ private:
     FolderItem mFile;
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
     QHash<QString, int64_t> mTypeSizes;
-    QHash<uint32_t, int64_t> mTypeCodeSizes;
+    QHash<uint32_t, TypeInfo> mTypeInfo;
+    TypeInfo mScratchType;
     // The payload sizes of the known types that have one.
     std::vector<int64_t> mFixedSizes;
     std::vector<Stretch> mDamage;
+    // The blocks whose place in the file holds another type than their own (read under another
+    // type text, or converted and not written since), with that type. Each write in place
+    // expects to find the block's length and type where it lies.
+    QHash<const HVNBlock*, std::pair<std::weak_ptr<HVNBlock>, uint32_t>> mStoredTypes;
     BinaryStream::Identity mIdentity;
     bool mHaveIdentity = false;
     int64_t mKnownLength = 0;

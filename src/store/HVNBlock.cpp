@@ -68,7 +68,7 @@ bool HVNBlock::DoCommit()
         MessageBox::Show(QStringLiteral("Fatal Error: Called Commit while .Document is nil."));
         return false;
     }
-    if (document->WriteBlock(shared_from_this())) {
+    if (document->writeBlock(shared_from_this(), before ? before->Size() : 0)) {
         return true;
     }
     if (Data != before) {
@@ -110,8 +110,6 @@ void HVNBlock::initWithBlock(MemoryBlockPtr data, int64_t position)
 {
     Data = std::move(data);
     Pointer = position;
-    mStoredLength = Data ? static_cast<int32_t>(Data->Size() + 8) : 0;
-    mStoredType = 0;
     if (BlockIDLocation >= 0 && Data) {
         mBlockID = Data->Int32Value(BlockIDLocation);
     }

@@ -70,10 +70,6 @@ protected:
 private:
     friend class BlockDocument;
 
-    // The length word and the type that the file holds where the block lies, as last read or
-    // written: a block is written in place only over what it left there.
-    int32_t mStoredLength = 0;
-    uint32_t mStoredType = 0;
     // The document is held weakly: a block never keeps its document alive on its own, so a
     // document that is dropped without being closed does not leak its blocks.
     std::weak_ptr<BlockDocument> mDocument;
