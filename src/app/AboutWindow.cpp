@@ -18,8 +18,9 @@ QLabel* label(QWidget* parent, int left, int top, int width, int height, const Q
     l->setGeometry(left, top, width, height);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     l->setFont(font);
+    // The text takes the palette's colour, as the window's background does, so it reads
+    // under a light and a dark desktop theme alike.
     l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setStyleSheet(QStringLiteral("color: black"));
     return l;
 }
 
@@ -28,6 +29,9 @@ QLabel* label(QWidget* parent, int left, int top, int width, int height, const Q
 AboutWindow::AboutWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The about box does not keep the program running: closing the last main window quits,
+    // and the about box closes with it.
+    setAttribute(Qt::WA_QuitOnClose, false);
     MainMenu::instance()->Attach(this);
     WindowKit::SetUpFixedWindow(this, QString(), 285, 179);
     CreateControls();

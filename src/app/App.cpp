@@ -4,8 +4,10 @@
 #include "app/DocumentWindow.h"
 #include "app/KXAboutBoxKit.h"
 #include "app/MainWindow.h"
+#include "dialogs/FileDoctorWindow.h"
 #include "documents/HVNDocument.h"
 #include "documents/UserDefaults.h"
+#include "help/HelpWindow.h"
 #include "platform/BrenvikKit.h"
 #include "platform/FileLock.h"
 #include "platform/MessageBox.h"
@@ -167,6 +169,24 @@ bool App::AppleAbout_Action()
     return true;
 }
 
+bool App::HelpHourvaneHelp_Action()
+{
+    HelpWindow::Instance()->Show();
+    return true;
+}
+
+bool App::HelpFileDoctor_Action()
+{
+    auto* window = new FileDoctorWindow();
+    window->FileInUse = [](const FolderItem& file) { return WindowOfFile(file) != nullptr; };
+    if (mMenuBar) {
+        mMenuBar->Attach(window);
+    }
+    window->show();
+    window->activateWindow();
+    return true;
+}
+
 bool App::HelpProvideFeedback_Action()
 {
     OpenURL::Show(kSupportPage);
@@ -181,22 +201,28 @@ bool App::HelpVisitBrenvikSoftware_Action()
 
 bool App::CheckForOpenFile(const FolderItem& file)
 {
+    DocumentWindow* window = WindowOfFile(file);
+    if (!window) {
+        return false;
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+DocumentWindow* App::WindowOfFile(const FolderItem& file)
+{
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* widget : windows) {
         auto* window = qobject_cast<DocumentWindow*>(widget);
         // A closed window waits for its deletion; it shows nothing.
-        if (!window || !window->isVisible()) {
-            continue;
-        }
-        if (window->documentFile.sameFileAs(file)) {
-            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-            window->show();
-            window->raise();
-            window->activateWindow();
-            return true;
+        if (window && window->isVisible() && window->documentFile.sameFileAs(file)) {
+            return window;
         }
     }
-    return false;
+    return nullptr;
 }
 
 FolderItem App::GetDocumentsFolder()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class DocumentWindow;
 class MenuBar;
 class FileLock;
 
@@ -68,12 +69,18 @@ public:
 
     // Menu handlers; each answers true once its command has run.
     bool AppleAbout_Action();
+    // Shows the help window (made and filled from the help book when none is open) in front.
+    bool HelpHourvaneHelp_Action();
+    // Opens a new File Doctor window; it repairs no file that a window here has open.
+    bool HelpFileDoctor_Action();
     bool HelpProvideFeedback_Action();
     bool HelpVisitBrenvikSoftware_Action();
 
     // True when a document window shows the file (the same file, letter case counting); that
     // window has then been shown and brought to the front.
     bool CheckForOpenFile(const FolderItem& file);
+    // The shown window of the file, or nullptr.
+    static DocumentWindow* WindowOfFile(const FolderItem& file);
     FolderItem GetDocumentsFolder();
     // True when another running copy holds the single-instance lock. Only the first call of a
     // run can answer true.

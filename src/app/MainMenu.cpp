@@ -88,5 +88,8 @@ void MainMenu::HelpMenu()
               {Kind::Plain, "HelpHourvaneHelp", "Hourvane Help", "Cmd+?", true},
               {Kind::Separator, "UntitledSeparator0", "-", "", true},
               {Kind::ApplicationMenu, "AppleAbout", "About Hourvane...", "", false},
+              // Where a user whose data file was damaged finds the File Doctor.
+              {Kind::Separator, "UntitledSeparator1", "-", "", true},
+              {Kind::Plain, "HelpFileDoctor", "File Doctor...", "", true},
           });
 }

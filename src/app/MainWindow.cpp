@@ -39,7 +39,8 @@ void place(QWidget* control, QPoint origin, int left, int top, int width, int he
     control->setGeometry(left - origin.x(), top - origin.y(), width, height);
 }
 
-// A single-line label in black that cannot be selected.
+// A single-line label that cannot be selected. It lies on the window's background, so its
+// text takes the desktop palette's text colour (black in a light theme, light in a dark one).
 QLabel* makeLabel(QWidget* parent, QPoint origin, QRect where, const QString& text,
                   const QString& fontName, Qt::Alignment alignment)
 {
@@ -50,8 +51,17 @@ QLabel* makeLabel(QWidget* parent, QPoint origin, QRect where, const QString& te
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFont(CanvasKit::Font(fontName, 0));
     label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// A label on the toolbar lies on its fixed grey whatever the desktop's theme, so its text has
+// a fixed colour too.
+QLabel* makeToolbarLabel(KXToolbar* toolbar, QRect where, const QString& text)
+{
+    QLabel* label = makeLabel(toolbar, kWindowOrigin, where, text, QStringLiteral("SmallSystem"),
+                              Qt::AlignHCenter);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::WindowText, CanvasKit::TextColourOn(KXToolbar::BackgroundColour()));
     label->setPalette(palette);
     return label;
 }
@@ -129,8 +139,7 @@ void MainWindow::CreateToolbar(QWidget* content)
     connect(mJobMenu, &JobPopupMenu::Change, this, &MainWindow::JobMenu_Change);
 
     mStaticJobMenu =
-        makeLabel(mMainToolbar, kWindowOrigin, QRect(380, 41, 160, 16), QStringLiteral("Show"),
-                  QStringLiteral("SmallSystem"), Qt::AlignHCenter);
+        makeToolbarLabel(mMainToolbar, QRect(380, 41, 160, 16), QStringLiteral("Show"));
 
     mViewByMenu = new QComboBox(mMainToolbar);
     place(mViewByMenu, kWindowOrigin, 270, 13, 98, 20);
@@ -142,8 +151,7 @@ void MainWindow::CreateToolbar(QWidget* content)
     connect(mViewByMenu, &QComboBox::currentIndexChanged, this, &MainWindow::ViewByMenu_Change);
 
     mStaticText2 =
-        makeLabel(mMainToolbar, kWindowOrigin, QRect(270, 41, 98, 16), QStringLiteral("View by"),
-                  QStringLiteral("SmallSystem"), Qt::AlignHCenter);
+        makeToolbarLabel(mMainToolbar, QRect(270, 41, 98, 16), QStringLiteral("View by"));
 
     mMainToolbar->open();
 }
@@ -396,15 +404,17 @@ bool MainWindow::Event_CancelClose(bool)
     return false;
 }
 
+// Only the toolbar's own items follow the window's activity: the job filter and the view
+// menu on the toolbar stay as they are.
 void MainWindow::Event_Activate()
 {
-    mMainToolbar->setEnabled(true);
+    mMainToolbar->setItemsEnabled(true);
     mMainToolbar->validateItems();
 }
 
 void MainWindow::Event_Deactivate()
 {
-    mMainToolbar->setEnabled(false);
+    mMainToolbar->setItemsEnabled(false);
 }
 
 void MainWindow::changeEvent(QEvent* event)

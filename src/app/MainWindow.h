@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "documents/HVNDocument.h"
 #include "model/HVNTimeList.h"
 #include "platform/widgets/MenuHandlers.h"
-#include "documents/HVNDocument.h"
 
 #include <array>
 #include <cstdint>
@@ -103,9 +103,10 @@ public:
     bool FileQuickEntry_Action();
 
 protected:
-    // The window comes to the front: the toolbar is enabled and validates its items.
+    // The window comes to the front: the toolbar's items are enabled and validated.
     void Event_Activate();
-    // The window leaves the front: the toolbar is disabled.
+    // The window leaves the front: the toolbar's items are disabled; the pop-ups on the
+    // toolbar are not.
     void Event_Deactivate();
     // Closing: saves the view state into the settings block, commits it, closes the document
     // and lets the window close (answers false).

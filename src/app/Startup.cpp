@@ -57,6 +57,10 @@ void Startup::ApplicationAddMenuHandlers(App& app)
     MenuHandlers& menus = MenuHandlers::Of(&app);
     App* a = &app;
     menus.AddMenuHandler(QStringLiteral("AppleAbout"), [a] { return a->AppleAbout_Action(); });
+    menus.AddMenuHandler(QStringLiteral("HelpHourvaneHelp"),
+                         [a] { return a->HelpHourvaneHelp_Action(); });
+    menus.AddMenuHandler(QStringLiteral("HelpFileDoctor"),
+                         [a] { return a->HelpFileDoctor_Action(); });
     menus.AddMenuHandler(QStringLiteral("HelpProvideFeedback"),
                          [a] { return a->HelpProvideFeedback_Action(); });
     menus.AddMenuHandler(QStringLiteral("HelpVisitBrenvikSoftware"),

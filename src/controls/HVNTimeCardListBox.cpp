@@ -1,7 +1,7 @@
 #include "HVNTimeCardListBox.h"
 
-#include "platform/Format.h"
 #include "documents/HVNDocument.h"
+#include "platform/Format.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -64,8 +64,9 @@ public:
         case JobColumn:
             return v.job;
         case DateColumn:
-            return remembered(mDates, dayOf(v.start),
-                              [&] { return Date::fromTotalSeconds(v.start).ShortDate(); });
+            return remembered(mDates, dayOf(v.start), [&] {
+                return Date::fromTotalSeconds(v.start).ShortDateTwoDigitYear();
+            });
         case BeginColumn:
             return remembered(mTimes, secondOfDay(v.start),
                               [&] { return Date::fromTotalSeconds(v.start).ShortTime(); });

@@ -13,6 +13,10 @@
 // entry changed or deleted since stays as it was until the owner fills the list again. A row's
 // texts are written when it is first drawn or read.
 //
+// The "Date" column shows the system's short date with a two-digit year, so that it fits the
+// column's 75 pixels in every locale ("31/12/26" where the short form is "31/12/2026"); the
+// times are the system's short time form.
+//
 // Every heading sorts, and whichever is clicked the rows are ordered by start time (a second
 // click on the same heading turns the order round). Entries that start at the same moment are
 // ordered by identifier, so that the order is always the same.

@@ -199,9 +199,11 @@ void KXCalendarControl::DrawCell(QPainter& g, int64_t row, int64_t column)
     QFont numberFont = font;
     numberFont.setUnderline(mModel.isDateMarked(date));
     g.setFont(numberFont);
+    // The square has a fixed colour, so the number does too: the desktop's text colour is
+    // light under a dark theme and would vanish on the light squares.
     const QColor colour = date.Month() != mModel.GetMonth() ? kOtherMonthNumber
                           : filledSelected                  ? kSelectedNumber
-                                                            : textColour();
+                                                            : CanvasKit::TextColourOn(square);
     const double textWidth = CanvasKit::TextWidth(numberFont, text);
     const double height = CanvasKit::TextHeight(numberFont, text, static_cast<double>(cellWidth));
     const double x = static_cast<double>(

@@ -23,8 +23,9 @@
 // (`Qt::CustomContextMenu` and `customContextMenuRequested`), raised after the press.
 //
 // Colours: the background and frame are settings; the title band and the arrow squares take
-// the palette's button colour and the title, arrows and day numbers its window-text colour,
-// read at each paint.
+// the palette's button colour and the title and arrows its window-text colour, read at each
+// paint. The day numbers lie on squares of fixed colours and take black or white, whichever
+// reads on the square (black on the light squares of the main window).
 class KXCalendarControl : public QWidget, public DateSelection
 {
     Q_OBJECT

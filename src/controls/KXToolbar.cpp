@@ -74,6 +74,17 @@ void KXToolbar::validateItems()
     update();
 }
 
+void KXToolbar::setItemsEnabled(bool on)
+{
+    mItemsEnabled = on;
+    update();
+}
+
+QColor KXToolbar::BackgroundColour()
+{
+    return kBackground;
+}
+
 int64_t KXToolbar::FindToolAtPoint(int64_t x, int64_t y) const
 {
     if (!(0 < y && y < height())) {
@@ -138,7 +149,7 @@ void KXToolbar::DrawToolbarBackground(QPainter& g, int64_t x, int64_t y, int64_t
 
 bool KXToolbar::itemsActive() const
 {
-    return isActiveWindow() && isEnabled();
+    return isActiveWindow() && isEnabled() && mItemsEnabled;
 }
 
 void KXToolbar::paintEvent(QPaintEvent*)
@@ -177,7 +188,7 @@ void KXToolbar::mousePressEvent(QMouseEvent* event)
     }
     mMouseDownTool = FindToolAtPoint(pos.x(), pos.y());
     const KXToolbarItem* pressed = item(mMouseDownTool);
-    if (!pressed || !pressed->Enabled) {
+    if (!pressed || !pressed->Enabled || !mItemsEnabled) {
         event->ignore();
         return;
     }

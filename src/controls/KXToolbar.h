@@ -2,6 +2,7 @@
 
 #include "KXToolbarItem.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -50,6 +51,14 @@ public:
     void setDrawBackground(bool draw);
     // Sets each item's `Enabled` from `ValidateItem`, in order, and redraws.
     void validateItems();
+    // Switches the toolbar's own items on or off, as disabling the toolbar does, without
+    // touching the controls placed on it as its children: switched off, every item is drawn
+    // in the disabled look and refuses presses, while the items' `Enabled` flags stay as
+    // they are. Redraws.
+    void setItemsEnabled(bool on);
+    bool itemsEnabled() const { return mItemsEnabled; }
+    // The toolbar's fixed background colour.
+    static QColor BackgroundColour();
     // The index of the item at a point, or -1.
     int64_t FindToolAtPoint(int64_t x, int64_t y) const;
     // Raises `Action` for the first item with this identifier (letter case ignored), enabled
@@ -94,6 +103,7 @@ private:
     bool mDontDrawBackground = false;
 
     bool mOpened = false;
+    bool mItemsEnabled = true;
     // The press under way: none, one on an item, or a contextual press that the owner took.
     enum class Press { None, Item, Contextual };
     Press mPress = Press::None;

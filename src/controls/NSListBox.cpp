@@ -31,6 +31,8 @@ public:
         // black, and white on the blue of a selection in a focused list.
         cell.palette.setColor(QPalette::Text,
                               selected && mList->HasFocus() ? Qt::white : Qt::black);
+        // A check box is white with a black mark, as on any light background.
+        cell.palette.setColor(QPalette::Base, Qt::white);
         const QWidget* widget = cell.widget;
         QStyle* style = widget ? widget->style() : nullptr;
         if (!style) {
@@ -62,6 +64,7 @@ public:
         }
         }
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        paintCheckMark(*painter, cell, style);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -72,6 +75,31 @@ public:
     }
 
 private:
+    // The style marks a check box in the text's colour, which is white on a focused
+    // selection: the box is drawn again over it with a black mark.
+    static void paintCheckMark(QPainter& painter, const QStyleOptionViewItem& cell, QStyle* style)
+    {
+        if (!(cell.features & QStyleOptionViewItem::HasCheckIndicator)) {
+            return;
+        }
+        QStyleOptionViewItem box = cell;
+        box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, cell.widget);
+        box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+        switch (cell.checkState) {
+        case Qt::Checked:
+            box.state |= QStyle::State_On;
+            break;
+        case Qt::PartiallyChecked:
+            box.state |= QStyle::State_NoChange;
+            break;
+        case Qt::Unchecked:
+            box.state |= QStyle::State_Off;
+            break;
+        }
+        box.palette.setColor(QPalette::Text, Qt::black);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, &painter, cell.widget);
+    }
+
     // Writes the text so that its decimal point (or its end, without one) stands `offset`
     // pixels from the cell's right edge.
     static void paintOnDecimalPoint(QPainter& painter, const QStyleOptionViewItem& cell,

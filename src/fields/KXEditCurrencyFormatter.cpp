@@ -17,7 +17,22 @@ double KXEditCurrencyFormatter::ReadAmount(const QString& text)
     if (parenthesised) {
         rest.remove(0, 1);
     }
-    const double amount = Val(rest);
+    // The number at the start: an optional minus sign, digits and "." only; no "+" and no
+    // exponent ("1e3" is 1).
+    qsizetype end = 0;
+    if (end < rest.size() && rest.at(end) == u'-') {
+        ++end;
+    }
+    bool point = false;
+    for (; end < rest.size(); ++end) {
+        const QChar c = rest.at(end);
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c < u'0' || c > u'9') {
+            break;
+        }
+    }
+    const double amount = Val(rest.left(end));
     // A number too large for a double is no amount.
     if (!std::isfinite(amount)) {
         return 0;

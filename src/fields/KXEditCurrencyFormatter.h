@@ -10,9 +10,9 @@
 // Its value is the amount as a double, read from the text at any moment, typed or formatted.
 //
 // The amount is read the same way for formatting and for the value: "$" and "," are ignored,
-// a text in parentheses is negative, and the number at the start of the rest is read (a text
-// that does not start with a number reads as 0). So "($3.50)" stays -3.5 and "1,234.5" stays
-// 1234.5 however the value leaves the field.
+// a text in parentheses is negative, and the number at the start of the rest is read: an
+// optional minus sign, digits and "." (a text that does not start with one reads as 0). So
+// "($3.50)" stays -3.5 and "1,234.5" stays 1234.5 however the value leaves the field.
 class KXEditCurrencyFormatter : public KXEditFieldFormatter
 {
 public:

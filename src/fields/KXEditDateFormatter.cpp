@@ -68,8 +68,10 @@ void KXEditDateFormatter::StepSubField(int direction)
         mDay = StepWrapping(mDay, direction, 1, 31);
         break;
     case 3:
+        // Up after 9999 comes 0; down the year stops at 0. A year beyond 9999 set from a date
+        // steps down by one.
         mYear += direction;
-        if (mYear > 9999 || mYear < 1) {
+        if ((direction > 0 && mYear > 9999) || (direction < 0 && mYear < 1)) {
             mYear = 0;
         }
         break;

@@ -73,6 +73,15 @@ KXEditField::KXEditField(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, &KXEditField::platformTextChanged);
 }
 
+void KXEditField::setText(const QString& text)
+{
+    const bool same = text == QLineEdit::text();
+    QLineEdit::setText(text);
+    if (same && !UseTrueTextChange) {
+        platformTextChanged();
+    }
+}
+
 void KXEditField::SelectAll()
 {
     if (!Event_DoSelectAll()) {
@@ -191,7 +200,10 @@ bool KXEditField::event(QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (isTab(key) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (Event_KeyDown(keyText(key))) {
+            mBacktabKey = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            const bool taken = Event_KeyDown(keyText(key));
+            mBacktabKey = false;
+            if (taken) {
                 key->accept();
                 return true;
             }
@@ -223,6 +235,7 @@ void KXEditField::focusInEvent(QFocusEvent* e)
     // that a handler's selection is the one that stays.
     QLineEdit::focusInEvent(e);
     if (!mHasFocus) {
+        mFocusReason = e->reason();
         mHasFocus = true;
         Event_GotFocus();
     }

@@ -42,6 +42,15 @@ public:
     void SelectAll();
     // True between the field's focus-gained and focus-lost notifications.
     bool hasFocus() const { return mHasFocus; }
+    // How the field last gained the focus (Tab, Shift-Tab, a click, the program).
+    Qt::FocusReason lastFocusReason() const { return mFocusReason; }
+    // True while KeyDown is raised for Shift-Tab, as the key event itself reports it; Tab and
+    // Shift-Tab both reach KeyDown as character 9.
+    bool isBacktabKey() const { return mBacktabKey; }
+
+    // Sets the text. With UseTrueTextChange off, TextChange is raised also when the text is
+    // the one the field already shows (the platform reports only a real change).
+    void setText(const QString& text);
 
     // The Edit menu's Select All while the field has the focus: the same steps as SelectAll.
     // Answers True: the command was carried out.
@@ -93,6 +102,9 @@ protected:
     // True while the button of a press that a MouseDown handler took is still held: the
     // platform then neither drags a selection nor acts on the release.
     bool mouseDownTaken() const { return mMouseDownTaken; }
+    // Sets the focus flag ahead of the platform (a press in the field, before the focus
+    // arrives).
+    void setFocusFlag(bool focused) { mHasFocus = focused; }
 
 private:
     void platformTextChanged();
@@ -100,5 +112,7 @@ private:
 
     bool mHasFocus = false;
     bool mMouseDownTaken = false;
+    bool mBacktabKey = false;
+    Qt::FocusReason mFocusReason = Qt::OtherFocusReason;
     QString mTrueTextChangeBuffer;
 };

@@ -45,11 +45,16 @@ int64_t KXEditSegmentedFormatter::ShiftIn(int64_t part, int digit, int64_t limit
 int64_t KXEditSegmentedFormatter::StepWrapping(int64_t part, int direction, int64_t low,
                                                int64_t high)
 {
+    // Each direction wraps only at its own end: a part typed beyond its range (month 25)
+    // steps down to one less (24) rather than jumping to the start.
     part += direction;
-    if (part > high) {
+    if (direction > 0 && part > high) {
         return low;
     }
-    return part < low ? high : part;
+    if (direction < 0 && part < low) {
+        return high;
+    }
+    return part;
 }
 
 void KXEditSegmentedFormatter::Draw()
@@ -57,17 +62,21 @@ void KXEditSegmentedFormatter::Draw()
     if (!Owner) {
         return;
     }
+    // The selection changes on the way (writing the text moves the caret); SelChange waits
+    // for the end.
+    const bool wasDrawing = mDrawing;
+    mDrawing = true;
     Owner->setText(Text());
     // Writing the text may have closed the formatter (through the window's handler).
-    if (!Owner) {
-        return;
+    if (Owner) {
+        if (Owner->hasFocus()) {
+            const Range r = SubFieldRange(mSubFieldSelection);
+            Owner->SelectRange(r.start, r.length);
+        } else {
+            Owner->SelectRange(0, 0);
+        }
     }
-    if (Owner->hasFocus()) {
-        const Range r = SubFieldRange(mSubFieldSelection);
-        Owner->SelectRange(r.start, r.length);
-    } else {
-        Owner->SelectRange(0, 0);
-    }
+    mDrawing = wasDrawing;
 }
 
 void KXEditSegmentedFormatter::Open()
@@ -88,9 +97,22 @@ void KXEditSegmentedFormatter::Close()
 void KXEditSegmentedFormatter::GotFocus()
 {
     mKeystrokesInField = 0;
-    // A part picked by the click that brought the focus stays active.
+    // A part picked by the click that brought the focus stays active. Shift-Tab into the
+    // field starts at the last part; how the focus came is told by the focus change itself,
+    // and only where it does not tell (the focus set by the program) is the Shift key asked.
     if (mSubFieldSelection == 0) {
-        mSubFieldSelection = Keyboard::isDown(Keyboard::ShiftKey) ? LastSubField() : 1;
+        bool backwards = false;
+        switch (Owner->lastFocusReason()) {
+        case Qt::BacktabFocusReason:
+            backwards = true;
+            break;
+        case Qt::TabFocusReason:
+            break;
+        default:
+            backwards = Keyboard::isDown(Keyboard::ShiftKey);
+            break;
+        }
+        mSubFieldSelection = backwards ? LastSubField() : 1;
     }
     Draw();
 }
@@ -133,7 +155,9 @@ bool KXEditSegmentedFormatter::KeyDown(const QString& key)
     }
     if (c == QChar(9)) {
         mKeystrokesInField = 0;
-        if (Keyboard::isDown(Keyboard::ShiftKey)) {
+        // Shift-Tab as the key event reports it, not the keyboard's state at this moment,
+        // which may already show Shift up (scripted input, remote desktops).
+        if (Owner->isBacktabKey()) {
             if (mSubFieldSelection <= 1) {
                 return false;
             }
@@ -172,6 +196,31 @@ bool KXEditSegmentedFormatter::MouseDown(int64_t x, int64_t)
         Owner->setFocus(Qt::MouseFocusReason);
     }
     return true;
+}
+
+void KXEditSegmentedFormatter::TextChange()
+{
+    // Only the parts write the text. Whatever else changed it (a shortcut such as Ctrl+X or
+    // Ctrl+Delete, the context menu, a drop) is written over at once, so that the field always
+    // shows the value it answers. Draw's own write finds the text as it should be.
+    if (Owner && Owner->text() != Text()) {
+        Draw();
+    }
+}
+
+void KXEditSegmentedFormatter::SelChange()
+{
+    // A shortcut that moves the caret (Ctrl+Left, Ctrl+Backspace) leaves the active part
+    // selected all the same.
+    if (mDrawing || !Owner || !Owner->hasFocus()) {
+        return;
+    }
+    const Range r = SubFieldRange(mSubFieldSelection);
+    const bool shown = Owner->hasSelectedText() && Owner->selectionStart() == r.start &&
+                       Owner->selectedText().size() == r.length;
+    if (!shown) {
+        Draw();
+    }
 }
 
 void KXEditSegmentedFormatter::Increment()

@@ -15,9 +15,11 @@
 // Keys: "+" and "=" step up, "-" steps down (the active part, or the whole value); Tab and
 // Shift-Tab move between the parts and let the focus leave from the last and the first part,
 // or from the whole value; a digit goes into the active part by the formatter's rules; Enter
-// passes on; every other key is swallowed. Each key counts as a keystroke; the count, which
-// decides how a digit combines with the part, starts again when the focus arrives, on Tab,
-// and when a click picks another part. A click picks the part under the pointer. Select All
+// passes on; every other key is swallowed. A change of the text that does not come from the
+// parts (a shortcut held with Ctrl, the context menu) is written over at once, and a caret
+// moved off the active part by a shortcut selects the part again. Each key counts as a keystroke;
+// the count, which decides how a digit combines with the part, starts again when the focus arrives,
+// on Tab, and when a click picks another part. A click picks the part under the pointer. Select All
 // makes the whole value active.
 class KXEditSegmentedFormatter : public KXEditFieldFormatter
 {
@@ -58,7 +60,8 @@ protected:
     // the digit alone when that would pass `limit`.
     static int64_t ShiftIn(int64_t part, int digit,
                            int64_t limit = std::numeric_limits<int64_t>::max());
-    // A part stepped by `direction`, wrapping from `high` to `low` and back.
+    // A part stepped by `direction`: above `high` going up it becomes `low`, below `low` going
+    // down it becomes `high`; a part outside the range steps by one towards it.
     static int64_t StepWrapping(int64_t part, int direction, int64_t low, int64_t high);
 
     // Writes the text from the parts and, while the field has the focus, selects the active
@@ -75,7 +78,12 @@ protected:
     bool MouseDown(int64_t x, int64_t y) override;
     void Increment() override;
     void Decrement() override;
+    void TextChange() override;
+    void SelChange() override;
 
     int64_t mSubFieldSelection = 0;
     int64_t mKeystrokesInField = 0;
+
+private:
+    bool mDrawing = false;
 };

@@ -208,6 +208,12 @@ bool BinaryStream::Truncate(int64_t length)
     return result == 0 || fail(errno);
 }
 
+bool BinaryStream::Flush()
+{
+    // Every write goes straight to the system: nothing waits in the stream.
+    return !mFailed && mFd >= 0;
+}
+
 bool BinaryStream::Sync()
 {
     if (mFailed || mFd < 0) {

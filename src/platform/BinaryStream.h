@@ -50,6 +50,9 @@ public:
     bool Write(const QByteArray& bytes, int64_t* written = nullptr);
     // Cuts or extends the file to `length` bytes.
     bool Truncate(int64_t length);
+    // Hands what was written to the system, without waiting for the disk: later reads of the
+    // file see it, and a process that dies keeps it.
+    bool Flush();
     // Pushes what was written through to the disk.
     bool Sync();
     // Closes the file; answers false when any operation on the stream failed.

@@ -240,6 +240,47 @@ QString Date::ShortDate() const
     return QStringLiteral("%1/%2/%3").arg(f.month).arg(f.day).arg(f.year);
 }
 
+QString Date::ShortDateTwoDigitYear() const
+{
+    const Fields f = fields();
+    if (f.year >= 1 && f.year <= 9999) {
+        const QLocale locale = DisplayLocale();
+        return locale.toString(QDate(int(f.year), f.month, f.day),
+                               TwoDigitYearFormat(locale.dateFormat(QLocale::ShortFormat)));
+    }
+    return ShortDate();
+}
+
+QString Date::TwoDigitYearFormat(const QString& format)
+{
+    QString result;
+    result.reserve(format.size());
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            // A quote opens or closes literal text; '' is a quote character, and toggling
+            // twice leaves the state as it was.
+            quoted = !quoted;
+            result += c;
+            ++i;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('y')) {
+            qsizetype run = 0;
+            while (i + run < format.size() && format.at(i + run) == QLatin1Char('y')) {
+                ++run;
+            }
+            result += run >= 3 ? QStringLiteral("yy") : format.mid(i, run);
+            i += run;
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
 QString Date::ShortTime() const
 {
     const Fields f = fields();
@@ -279,5 +320,6 @@ QLocale Date::DisplayLocaleFor(const QLocale& system)
 
 QLocale Date::DisplayLocale()
 {
-    return DisplayLocaleFor(QLocale::system());
+    // QLocale() is the system's locale unless QLocale::setDefault chose another.
+    return DisplayLocaleFor(QLocale());
 }

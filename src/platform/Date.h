@@ -45,14 +45,22 @@ public:
     void setFields(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute,
                    int64_t second);
 
-    // The locale whose short forms dates and times are shown in: the system's, with US English
-    // standing in for the C locale.
+    // The locale whose short forms dates and times are shown in: the application's default
+    // locale (the system's unless the program set another), with US English standing in for
+    // the C locale.
     static QLocale DisplayLocale();
     static QLocale DisplayLocaleFor(const QLocale& system);
 
     // The day in the system's short date form, and the time in its short time form.
     QString ShortDate() const;
     QString ShortTime() const;
+    // The day in the system's short date form with the year cut to two digits (day, month and
+    // year keep the locale's order and separators), for narrow columns: "31/12/26" in en_GB,
+    // where the short form is "31/12/2026".
+    QString ShortDateTwoDigitYear() const;
+    // A QLocale date format with every year of three or more digits ("yyyy") cut to "yy";
+    // quoted text is kept as it stands.
+    static QString TwoDigitYearFormat(const QString& format);
     // ISO 8601 day text, "YYYY-MM-DD".
     QString SQLDate() const;
     // "YYYY-MM-DD hh:mm:ss".

@@ -30,4 +30,24 @@ public:
     {
         return SaveService::set(std::move(handler));
     }
+
+    // Choosing an existing file of any type to open.
+    struct OpenRequest
+    {
+        QString title;
+        FolderItem initialFolder;
+    };
+    using OpenService = Seam<OpenRequest, std::optional<FolderItem>(const OpenRequest&)>;
+    using OpenHandler = OpenService::Handler;
+
+    // Answers the chosen file, or nothing when the user cancelled.
+    static std::optional<FolderItem> OpenFile(const OpenRequest& request)
+    {
+        return OpenService::callOr([](const OpenRequest&) { return std::optional<FolderItem>(); },
+                                   request);
+    }
+    static OpenHandler setOpenHandler(OpenHandler handler)
+    {
+        return OpenService::set(std::move(handler));
+    }
 };

@@ -821,15 +821,15 @@ bool BlockDocument::lengthIsKnown(BinaryStream& stream)
     return length == mKnownLength || changedByOther();
 }
 
-// Appends the bytes at the end of the file and pushes them to the disk. When the write fails,
+// Appends the bytes at the end of the file and hands them to the system; `waitForDisk` also
+// pushes them to the disk (a write group leaves that to its end). When the write fails,
 // whatever part of it reached the file is taken back, so that the file does not end in half a
 // block; when that fails too, or the bytes cannot be pushed to the disk, writing stops.
-bool BlockDocument::append(std::unique_ptr<BinaryStream>& stream, const QByteArray& bytes)
+bool BlockDocument::append(BinaryStream& stream, const QByteArray& bytes, bool waitForDisk)
 {
     const int64_t position = mKnownLength;
     int64_t written = 0;
-    if (!stream->setPosition(position) || !stream->Write(bytes, &written)) {
-        stream.reset();
+    if (!stream.setPosition(position) || !stream.Write(bytes, &written)) {
         if (written > 0) {
             auto again = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
             if (!again || again->identity() != mIdentity || !again->Truncate(position) ||
@@ -839,11 +839,22 @@ bool BlockDocument::append(std::unique_ptr<BinaryStream>& stream, const QByteArr
         }
         return writeFailed(mFile);
     }
-    if (!stream->Sync()) {
+    if (!(waitForDisk ? stream.Sync() : stream.Flush())) {
         return stopWriting();
     }
     mKnownLength = position + bytes.size();
     return true;
+}
+
+bool BlockDocument::RepairDamage()
+{
+    if (mUnusable) {
+        return false;
+    }
+    if (mReadOnly || mStopped) {
+        return refuseWrite();
+    }
+    return mDamage.empty() || RescueDamagedFile();
 }
 
 bool BlockDocument::WriteBlock(const HVNBlockPtr& block)
@@ -865,43 +876,68 @@ bool BlockDocument::writeBlock(const HVNBlockPtr& block, int64_t storedPayload)
     if (!rescueIfDamaged()) {
         return false;
     }
-    auto stream = openForWriting();
-    if (!stream) {
-        return false;
+    // Alone, a write opens the file, waits for the disk and closes the file; in a write group
+    // it uses the group's file and leaves the wait to the group's end.
+    if (mWriteGroupDepth == 0) {
+        const std::unique_ptr<BinaryStream> stream = openForWriting();
+        if (!stream) {
+            return false;
+        }
+        const bool ok = writeBlockTo(*stream, block, storedPayload, true);
+        stream->Close(); // what was written is on the disk; closing cannot change that
+        return ok;
     }
+    if (!mGroupStream) {
+        mGroupStream = openForWriting();
+        if (!mGroupStream) {
+            return false;
+        }
+    }
+    const bool ok = writeBlockTo(*mGroupStream, block, storedPayload, false);
+    mGroupUnflushed = true;
+    if (!mGroupStream->ok()) {
+        // A failed stream stays failed: the group's next write opens the file again, and what
+        // the group wrote before still waits for the flush at its end.
+        mGroupStream.reset();
+    }
+    return ok;
+}
+
+bool BlockDocument::writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block,
+                                 int64_t storedPayload, bool waitForDisk)
+{
     const int64_t payloadSize = block->Data->Size();
     const QByteArray type = typeBytes(block->type());
     const QByteArray bytes = prefix(payloadSize + kPrefixSize, type.constData()) +
                              QByteArray(reinterpret_cast<const char*>(block->Data->data()),
                                         static_cast<qsizetype>(payloadSize));
+    const auto settle = [&] { return waitForDisk ? stream.Sync() : stream.Flush(); };
 
     const bool stored = block->Pointer != HVNBlock::kNone;
     const int64_t storedLength = storedPayload + kPrefixSize;
     const uint32_t storedType = storedTypeOf(block);
-    if (stored && !prefixIs(*stream, block->Pointer, storedLength, storedType)) {
+    if (stored && !prefixIs(stream, block->Pointer, storedLength, storedType)) {
         return false;
     }
     if (stored && storedLength == bytes.size()) {
         // In place, over the block's own bytes, which are kept to be put back if the write
         // fails half-way.
-        stream->setPosition(block->Pointer);
-        const QByteArray old = stream->Read(bytes.size());
-        if (!stream->ok() || old.size() != bytes.size()) {
+        stream.setPosition(block->Pointer);
+        const QByteArray old = stream.Read(bytes.size());
+        if (!stream.ok() || old.size() != bytes.size()) {
             return writeFailed(mFile);
         }
         int64_t written = 0;
-        if (!stream->setPosition(block->Pointer) || !stream->Write(bytes, &written)) {
-            stream.reset();
+        if (!stream.setPosition(block->Pointer) || !stream.Write(bytes, &written)) {
             // Only the bytes that reached the file need putting back.
             if (written > 0 && !restoreBytes(block->Pointer, old.left(written))) {
                 return stopWriting();
             }
             return writeFailed(mFile);
         }
-        if (!stream->Sync()) {
+        if (!settle()) {
             return stopWriting();
         }
-        stream->Close(); // what was written is on the disk; closing cannot change that
         mStoredTypes.remove(block.get());
         AddBlockToDatabase(block);
         return true;
@@ -909,22 +945,20 @@ bool BlockDocument::writeBlock(const HVNBlockPtr& block, int64_t storedPayload)
 
     // Appended: a new block, or a block that has outgrown its place (a short block read from
     // the file, now at its type's full size).
-    if (!lengthIsKnown(*stream)) {
+    if (!lengthIsKnown(stream)) {
         return false;
     }
     const int64_t position = mKnownLength;
-    if (!append(stream, bytes)) {
+    if (!append(stream, bytes, waitForDisk)) {
         return false;
     }
     bool freed = true;
     if (stored) {
         // The record now stands whole at the end of the file; its old place becomes free
         // space. Until that is written the reader takes the later of the two.
-        freed = stream->setPosition(block->Pointer) &&
-                stream->Write(prefix(storedLength, kFreeType.toLatin1().constData())) &&
-                stream->Sync();
+        freed = stream.setPosition(block->Pointer) &&
+                stream.Write(prefix(storedLength, kFreeType.toLatin1().constData())) && settle();
     }
-    stream->Close();
     block->Pointer = position;
     mStoredTypes.remove(block.get());
     AddBlockToDatabase(block);
@@ -932,6 +966,52 @@ bool BlockDocument::writeBlock(const HVNBlockPtr& block, int64_t storedPayload)
         // The record itself is on the disk; what the file holds at its old place is not known.
         stopWriting();
     }
+    return true;
+}
+
+BlockDocument::WriteGroup::WriteGroup(BlockDocument& document) : mDocument(document)
+{
+    ++mDocument.mWriteGroupDepth;
+}
+
+BlockDocument::WriteGroup::~WriteGroup()
+{
+    End();
+}
+
+bool BlockDocument::WriteGroup::End()
+{
+    if (mEnded) {
+        return true;
+    }
+    mEnded = true;
+    return mDocument.endWriteGroup();
+}
+
+// The end of the outermost group pushes what the group wrote to the disk. When that fails,
+// what the disk holds is not known: writing stops, as after any failed flush.
+bool BlockDocument::endWriteGroup()
+{
+    if (--mWriteGroupDepth > 0) {
+        return true;
+    }
+    std::unique_ptr<BinaryStream> stream = std::move(mGroupStream);
+    if (!mGroupUnflushed) {
+        return !stream || stream->Close();
+    }
+    mGroupUnflushed = false;
+    // After a failed write the group's file was closed; the flush of any opening of the same
+    // file reaches what the group wrote before.
+    if (!stream) {
+        stream = BinaryStream::Open(mFile, BinaryStream::Mode::ReadWrite);
+        if (stream && stream->identity() != mIdentity) {
+            stream.reset();
+        }
+    }
+    if (!stream || !stream->Sync()) {
+        return mStopped ? false : stopWriting();
+    }
+    stream->Close();
     return true;
 }
 
@@ -1027,7 +1107,7 @@ bool BlockDocument::RescueDamagedFile()
         appended += next;
     }
     if (!appended.isEmpty()) {
-        if (!append(stream, appended)) {
+        if (!append(*stream, appended, true)) {
             return false;
         }
         for (const auto& [block, position] : moved) {

@@ -31,6 +31,36 @@ struct QStringHasher
 class BlockDocument : public std::enable_shared_from_this<BlockDocument>
 {
 public:
+    // Gathers the block writes of one long operation (freeing the thousands of entries of a
+    // job) into one opening of the file and one flush to the disk at the end, instead of one
+    // of each per block. While a group is open every write is still made and checked at once
+    // and answers as it would alone, so a failure stops the operation where it happened; but
+    // what the group wrote is known to be on the disk only once End has answered true, and
+    // the operation must take End's answer as the answer for all of its writes. Blocks are
+    // rewritten in place whole, so a process that dies part-way leaves a file that reads
+    // cleanly, with the writes made until then.
+    //
+    // Groups nest: only the outermost keeps the file open and flushes it. A group must end
+    // before its document goes.
+    class WriteGroup
+    {
+    public:
+        explicit WriteGroup(BlockDocument& document);
+        // Ends the group if End was not called.
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+        // Pushes the group's writes through to the disk and closes the file. Answers false,
+        // after showing the write-failure message, when that failed. A group nested in
+        // another leaves this to the outer one and answers true.
+        bool End();
+
+    private:
+        BlockDocument& mDocument;
+        bool mEnded = false;
+    };
+
     BlockDocument();
     virtual ~BlockDocument();
     BlockDocument(const BlockDocument&) = delete;
@@ -101,6 +131,11 @@ public:
     // disk, or could not be taken back, so what the disk holds is no longer known. Every later
     // write is refused; the file must be opened again.
     bool hasStoppedWriting() const { return mStopped; }
+    // Frees the damaged stretches the last reading found now, as the first write would: the
+    // whole file is copied beside it first, and every block read stays where it is. Answers
+    // true when the file reads cleanly afterwards; false when the repair could not be made (the
+    // message has been shown) or the document is not usable.
+    bool RepairDamage();
 
     HVNBlockPtr Header;
     bool BadVersion = false;
@@ -179,9 +214,12 @@ private:
     void setStoredType(const HVNBlockPtr& block, uint32_t type);
     bool restoreBytes(int64_t position, const QByteArray& bytes);
     bool lengthIsKnown(BinaryStream& stream);
-    bool append(std::unique_ptr<BinaryStream>& stream, const QByteArray& bytes);
+    bool append(BinaryStream& stream, const QByteArray& bytes, bool waitForDisk);
+    bool writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block, int64_t storedPayload,
+                      bool waitForDisk);
     bool rescueIfDamaged();
     bool RescueDamagedFile();
+    bool endWriteGroup();
     bool copyFileTo(const FolderItem& target) const;
     HVNBlockPtr blockStoredAt(int64_t position, const std::weak_ptr<HVNBlock>& likely) const;
 
@@ -209,4 +247,9 @@ private:
     bool mReadOnly = false;
     bool mStopped = false;
     bool mUnusable = false;
+    // The open write groups: how deeply they nest, the file they keep open, and whether
+    // writes made in them still wait for their flush.
+    int mWriteGroupDepth = 0;
+    std::unique_ptr<BinaryStream> mGroupStream;
+    bool mGroupUnflushed = false;
 };

@@ -1,9 +1,11 @@
 #include "AppTest.h"
 #include "app/AboutWindow.h"
 #include "app/KXAboutBoxKit.h"
+#include "support/PaletteSupport.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +65,55 @@ TEST_F(AppTest, AtMostOneAboutBox)
     app->AppleAbout_Action();
     ASSERT_TRUE(KXAboutBoxKit::KXAboutBoxWindow());
     EXPECT_EQ(KXAboutBoxKit::KXAboutBoxWindow()->StaticAppName()->text(), "Hourvane");
+}
+
+TEST_F(AppTest, AboutBoxTextsReadUnderALightAndADarkPalette)
+{
+    // The texts take the palette's text colour on the palette's window colour: black on the
+    // light window as they always were, light on a dark one.
+    const palettetest::ScopedAliasedFont aliased;
+    for (const auto& p : palettetest::LightAndDarkPalettes()) {
+        SCOPED_TRACE(p.name);
+        const palettetest::ScopedApplicationPalette applied(p.palette);
+        app->AppleAbout_Action();
+        AboutWindow* about = KXAboutBoxKit::KXAboutBoxWindow();
+        ASSERT_TRUE(about);
+        const QImage shown = about->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QLabel* label :
+             {about->StaticAppName(), about->StaticText1(), about->StaticCopyright()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            palettetest::ExpectReadableText(
+                shown.copy(QRect(label->mapTo(about, QPoint(0, 0)), label->size())),
+                p.palette.color(QPalette::WindowText), p.palette.color(QPalette::Window));
+        }
+        closeAllWindows();
+    }
+}
+
+TEST_F(AppTest, ClosingTheLastMainWindowQuitsAndClosesTheAboutBox)
+{
+    // The about box does not keep the program running, as message boxes do not: once the
+    // last main window closes the run ends, and the about box closes with it.
+    app->RaiseStartupEvents({});
+    ASSERT_EQ(mainWindows().size(), 1);
+    app->AppleAbout_Action();
+    const QPointer<AboutWindow> about = KXAboutBoxKit::KXAboutBoxWindow();
+    ASSERT_TRUE(about);
+
+    QPointer<MainWindow> main = mainWindows().first();
+    QTimer::singleShot(0, main, [main] { main->close(); });
+    // Ends the loop with 1 should the run go on.
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stop.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(about);
+    EXPECT_EQ(KXAboutBoxKit::KXAboutBoxWindow(), nullptr);
+    EXPECT_EQ(quitRequests, 0) << "the desktop's own quit, not a quit asked for by the program";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The main window's layout: every control where the layout puts it, on the right parent, with
 // its caption, nothing cut off; the keyboard order; the toolbar following the window's
-// activity.
+// activity; texts that read under a light and a dark palette.
 #include "MainWindowTest.h"
 
 #include "platform/widgets/CanvasKit.h"
+#include "support/PaletteSupport.h"
 
 #include <QHeaderView>
 
@@ -156,21 +157,65 @@ TEST_F(MainWindowTest, TabGoesFromTheMenusToTheListAndTheTimer)
                                       window->TimerBtn()}));
 }
 
-TEST_F(MainWindowTest, ToolbarFollowsTheWindowsActivity)
+TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabled)
 {
     open()->Close();
     showWindow();
-    ASSERT_TRUE(window->MainToolbar()->isEnabled());
+    ASSERT_TRUE(window->MainToolbar()->itemsEnabled());
 
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(window->MainToolbar()->isEnabled());
+    EXPECT_FALSE(window->MainToolbar()->itemsEnabled());
+    EXPECT_TRUE(window->JobMenu()->isEnabled());
+    EXPECT_TRUE(window->ViewByMenu()->isEnabled());
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(window->MainToolbar()->isEnabled());
+    EXPECT_TRUE(window->MainToolbar()->itemsEnabled());
+}
+
+TEST_F(MainWindowTest, TextsReadUnderALightAndADarkPalette)
+{
+    // Labels on the window's background follow the palette (black under the light palette, as
+    // they always were); those on the toolbar lie on its fixed grey and stay black.
+    open()->Close();
+    const palettetest::ScopedAliasedFont aliased;
+    for (const auto& p : palettetest::LightAndDarkPalettes()) {
+        SCOPED_TRACE(p.name);
+        const palettetest::ScopedApplicationPalette applied(p.palette);
+        showWindow();
+        const QColor text = p.palette.color(QPalette::WindowText);
+        const QColor background = p.palette.color(QPalette::Window);
+        const QColor toolbar = KXToolbar::BackgroundColour();
+        const struct
+        {
+            const char* name;
+            int view;
+            QLabel* label;
+            QColor text, background;
+        } labels[] = {
+            {"StatisticsLabel", MainWindow::DaysView, window->StatisticsLabel(), text, background},
+            {"TotalHoursLabel", MainWindow::DaysView, window->TotalHoursLabel(), text, background},
+            {"TotalPayLabel", MainWindow::DaysView, window->TotalPayLabel(), text, background},
+            {"StaticJobMenu", MainWindow::DaysView, window->StaticJobMenu(), Qt::black, toolbar},
+            {"StaticText2", MainWindow::DaysView, window->StaticText2(), Qt::black, toolbar},
+            {"StaticText1", MainWindow::MonthView, window->StaticText1(), text, background},
+            {"MonthYearStatic", MainWindow::MonthView, window->MonthYearStatic(), text, background},
+            {"StaticText4", MainWindow::YearView, window->StaticText4(), text, background},
+            {"YearLabel", MainWindow::YearView, window->YearLabel(), text, background},
+        };
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.name);
+            window->ViewByMenu()->setCurrentIndex(l.view);
+            const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage picture =
+                shown.copy(QRect(l.label->mapTo(window, QPoint(0, 0)), l.label->size()));
+            palettetest::ExpectReadableText(picture, l.text, l.background);
+        }
+        closeWindow();
+    }
 }
 
 } // namespace

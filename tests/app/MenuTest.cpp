@@ -49,6 +49,8 @@ TEST(MainMenu, ItemsNamesCaptionsAndShortcuts)
         {"HelpMenu", Kind::Plain, "HelpHourvaneHelp", "Hourvane Help", "Cmd+?", true},
         {"HelpMenu", Kind::Separator, "UntitledSeparator0", "-", "", true},
         {"HelpMenu", Kind::ApplicationMenu, "AppleAbout", "About Hourvane...", "", false},
+        {"HelpMenu", Kind::Separator, "UntitledSeparator1", "-", "", true},
+        {"HelpMenu", Kind::Plain, "HelpFileDoctor", "File Doctor...", "", true},
     };
     MainMenu* bar = MainMenu::instance();
     EXPECT_EQ(bar, MainMenu::instance());
@@ -77,14 +79,15 @@ TEST(MainMenu, ItemsNamesCaptionsAndShortcuts)
 // The enabled items with a main window in front, the about window in front, and no window.
 TEST_F(AppTest, EnablingInEachWindowContext)
 {
-    const QStringList always = {"FileQuit", "AppleAbout", "HelpVisitBrenvikSoftware",
-                                "HelpProvideFeedback"};
+    const QStringList always = {
+        "FileQuit",         "AppleAbout",    "HelpVisitBrenvikSoftware", "HelpProvideFeedback",
+        "HelpHourvaneHelp", "HelpFileDoctor"};
     const QStringList mainWindowOnly = {"FileEnterNewTime", "FileQuickEntry", "FileExport",
                                         "FilePrint", "EditEditJobs"};
     // Disabled everywhere: Delete while the window lists nothing, the edit items without a
-    // focused text, and the help window's item until there is a help window to show.
-    const QStringList never = {"EditDelete", "EditUndo",  "EditCut",       "EditCopy",
-                               "EditPaste",  "EditClear", "EditSelectAll", "HelpHourvaneHelp"};
+    // focused text.
+    const QStringList never = {"EditDelete", "EditUndo",  "EditCut",      "EditCopy",
+                               "EditPaste",  "EditClear", "EditSelectAll"};
     const struct
     {
         const char* context;
@@ -187,7 +190,8 @@ TEST_F(AppTest, EveryWindowShowsTheMenuBar)
         EXPECT_EQ(menus[0]->text(), "File");
         EXPECT_EQ(menus[1]->text(), "Edit");
         EXPECT_EQ(menus[2]->text(), "Help");
-        EXPECT_EQ(menus[2]->menu()->actions().last(), MainMenu::instance()->Child("AppleAbout"));
+        EXPECT_EQ(menus[2]->menu()->actions().last(),
+                  MainMenu::instance()->Child("HelpFileDoctor"));
     }
 }
 

@@ -293,11 +293,12 @@ TEST_F(AppTest, ReopenEventOpensTheDataFileOnlyWhileNoWindowIsOpen)
     {
         const char* eventClass;
         const char* eventID;
-        const char* openWindow; // "", "main" or "about"
+        const char* openWindow; // "", "main", "about" or "help"
         int mainWindowsAfter;
     } cases[] = {
-        {"aevt", "rapp", "", 1}, {"aevt", "rapp", "main", 1}, {"aevt", "rapp", "about", 0},
-        {"aevt", "odoc", "", 0}, {"misc", "rapp", "", 0},     {"AEVT", "RAPP", "", 0},
+        {"aevt", "rapp", "", 1},     {"aevt", "rapp", "main", 1}, {"aevt", "rapp", "about", 0},
+        {"aevt", "rapp", "help", 0}, {"aevt", "odoc", "", 0},     {"misc", "rapp", "", 0},
+        {"AEVT", "RAPP", "", 0},
     };
     app->Event_Open();
     for (const auto& c : cases) {
@@ -309,6 +310,8 @@ TEST_F(AppTest, ReopenEventOpensTheDataFileOnlyWhileNoWindowIsOpen)
             app->Event_NewDocument();
         } else if (QString(c.openWindow) == "about") {
             app->AppleAbout_Action();
+        } else if (QString(c.openWindow) == "help") {
+            app->HelpHourvaneHelp_Action();
         }
         EXPECT_FALSE(app->Event_HandleAppleEvent(c.eventClass, c.eventID));
         EXPECT_EQ(mainWindows().size(), c.mainWindowsAfter);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the installed program as a new user would, on a virtual X display: an empty home
-# folder, no arguments, then a second copy, then a portable "devuser" folder beside the
-# program, data files named on the command line, and a file that is not a data file. Message
-# boxes are answered with xdotool.
+# folder, no arguments, then a second copy, closing the main window while the about box is
+# open and starting again, then a portable "devuser" folder beside the program, data files
+# named on the command line, and a file that is not a data file. Message boxes are answered
+# and menus driven with xdotool.
 # Usage: first_run.sh <build folder>
 set -euo pipefail
 
@@ -137,6 +138,25 @@ quit_with_ctrl_q() {
     [ "$exit_code" -eq 0 ] || fail "Quit did not end the run with 0 but $exit_code"
 }
 size_of() { stat -c %s "$1" 2>/dev/null || echo missing; }
+# Opens Help > About Hourvane from the keyboard (Alt takes the menu bar, Left wraps round to
+# Help, Up from its first item to its last, File Doctor..., and Up again to About) and waits
+# for the about box.
+open_about() {
+    local pid=$1 w i
+    w=$(main_windows_of "$pid" | sed -n 1p)
+    xdotool windowfocus --sync "$w"
+    for key in alt Left Down Up Up Return; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+    for i in $(seq 1 100); do
+        for w in $(windows_of "$pid"); do
+            [ "$(xdotool getwindowname "$w")" = "About Hourvane" ] && return 0
+        done
+        sleep 0.1
+    done
+    fail "the about box did not open"
+}
 
 step "first start with an empty home folder"
 "$exe" 2>>"$work/program.log" &
@@ -163,6 +183,33 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 
 step "Ctrl+Q quits"
 quit_with_ctrl_q "$first"
+
+step "closing the main window with the about box open ends the run with 0"
+"$exe" 2>>"$work/program.log" &
+about_run=$!
+pids+=("$about_run")
+wait_main_windows "$about_run" 1
+open_about "$about_run"
+xdotool windowfocus --sync "$(main_windows_of "$about_run")"
+xdotool key ctrl+w
+# Every window is gone within 5 seconds (the about box with the main window), and the process
+# then ends with 0 (a sanitizer build takes a while longer to check its memory at the end).
+for i in $(seq 1 50); do
+    [ -z "$(windows_of "$about_run")" ] && break
+    sleep 0.1
+done
+[ -z "$(windows_of "$about_run")" ] || fail "windows are still shown 5 seconds after the close"
+wait_exit "$about_run"
+[ "$exit_code" -eq 0 ] || fail "closing the main window did not end the run with 0 but $exit_code"
+
+step "started again, it opens its main window (no copy is left running)"
+"$exe" 2>>"$work/program.log" &
+again=$!
+pids+=("$again")
+wait_main_windows "$again" 1
+sleep 1
+[ "$(windows_of "$again" | wc -l)" -eq 1 ] || fail "more than the main window is shown"
+quit_with_ctrl_q "$again"
 
 step "a devuser folder beside the program holds the files"
 mkdir "$prefix/bin/devuser"

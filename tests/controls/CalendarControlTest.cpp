@@ -3,6 +3,7 @@
 
 #include "controls/KXCalendarControl.h"
 #include "platform/Clock.h"
+#include "support/PaletteSupport.h"
 
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -175,6 +176,54 @@ TEST_F(CalendarControlTest, SelectedDaysShowBlueSquaresWithWhiteNumbersInTheirMo
     move(cal, centre(2, 2));
     EXPECT_EQ(squareColour(2, 2), kHighlighted);
     EXPECT_FALSE(hasWhite(squareImage(2, 2)));
+}
+
+TEST(CalendarControlPaletteTest, TextsReadUnderALightAndADarkPalette)
+{
+    // The squares and the day bar have fixed colours: their numbers and letters keep theirs
+    // whatever the desktop's theme (under the light palette these are the colours the calendar
+    // always had). The title band takes the palette's button colour and the title its text
+    // colour, so the title reads in both too.
+    const palettetest::ScopedAliasedFont aliased;
+    for (const auto& p : palettetest::LightAndDarkPalettes()) {
+        SCOPED_TRACE(p.name);
+        palettetest::ScopedApplicationPalette applied(p.palette);
+        QWidget window;
+        window.resize(240, 240);
+        KXCalendarControl* cal = placeCalendar(&window, QRect(20, 20, 182, 190));
+        cal->ShowMonth(3, 2024);
+        // 12 March (row 2, column 2) plain, 13 March highlighted, 14 March selected.
+        cal->highlightRange(Date(2024, 3, 14), 1);
+        ASSERT_TRUE(showActive(window));
+        cal->highlightCellRange(QStringLiteral("2,3"), 1);
+        const QImage image = shot(*cal);
+        const KXCalendarModel& m = cal->model();
+        const auto squareAt = [&](int row, int column) {
+            const int side =
+                static_cast<int>(std::max(m.CellWidth(), m.CellHeight()) - 2 * m.CellMargin() - 2);
+            return image.copy(static_cast<int>(column * m.CellWidth() + m.CellMargin()),
+                              static_cast<int>(m.TitleHeight() + m.DayBarHeight() +
+                                               row * m.CellHeight() + m.CellMargin()),
+                              side, side);
+        };
+        const int t = static_cast<int>(m.TitleHeight());
+        const struct
+        {
+            const char* what;
+            QImage picture;
+            QColor text, background;
+        } texts[] = {
+            {"a day", squareAt(2, 2), Qt::black, kBackground},
+            {"a highlighted day", squareAt(2, 3), Qt::black, kHighlighted},
+            {"a selected day", squareAt(2, 4), Qt::white, kSelected},
+            {"the title", image.copy(t, 0, 182 - 2 * t, t), p.palette.color(QPalette::WindowText),
+             p.palette.color(QPalette::Button)},
+        };
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text.what);
+            palettetest::ExpectReadableText(text.picture, text.text, text.background);
+        }
+    }
 }
 
 TEST_F(CalendarControlTest, MarkedDayIsUnderlinedAlone)

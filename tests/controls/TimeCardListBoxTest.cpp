@@ -6,7 +6,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
+#include <QStyle>
 #include <algorithm>
 #include <vector>
 
@@ -126,6 +128,38 @@ TEST_F(TimeCardListBoxTest, RowShowsJobDatesTimesHoursAndPay)
     EXPECT_EQ(texts(0),
               QStringList({"Garden", "5/13/24", "8:00 AM", "12:30 PM", "4.50", "$67.50"}));
     EXPECT_EQ(list->RowEntry(0), e) << "the row keeps the entry itself";
+}
+
+TEST_F(TimeCardListBoxTest, DateFitsItsColumnInEveryLocale)
+{
+    // Locales whose short date has a four-digit year show it with two digits in the list, in
+    // their own order and separators. The date fits the column in the list's font, and in the
+    // 11-point font of many desktops.
+    const struct
+    {
+        const char* locale;
+        const char* date;
+    } cases[] = {
+        {"en_US", "12/31/26"}, {"en_GB", "31/12/26"}, {"de_DE", "31.12.26"},
+        {"fr_FR", "31/12/26"}, {"ja_JP", "26/12/31"}, {"zh_CN", "26/12/31"},
+    };
+    const QLocale saved;
+    const auto e = entry(garden->ID(), Date(2026, 12, 31, 8, 0), Date(2026, 12, 31, 9, 0));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->header()->sectionSize(1) - 2 * margin;
+    QFont large = list->font();
+    large.setPointSize(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        fill({e});
+        const QString date = list->topLevelItem(0)->text(1);
+        EXPECT_EQ(date, QString::fromUtf8(c.date));
+        for (const QFont& font : {list->font(), large}) {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(date), room) << font.pointSize();
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(TimeCardListBoxTest, RowShowsItsEntryAsItWasAtTheFill)

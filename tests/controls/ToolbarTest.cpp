@@ -3,6 +3,7 @@
 #include "controls/KXToolbar.h"
 #include "controls/KXToolbarItem.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScreen>
@@ -28,6 +29,21 @@ std::shared_ptr<KXToolbarItem> makeItem(const QString& id, const QString& label,
     item->Label = label;
     item->HelpTag = help;
     return item;
+}
+
+// An icon's colour in the disabled look: the mask at 150 lets 105 of 255 of the icon through.
+QColor faded(const QColor& c)
+{
+    const auto mix = [](int icon, int back) { return (icon * 105 + back * 150) / 255; };
+    return QColor(mix(c.red(), kBackground.red()), mix(c.green(), kBackground.green()),
+                  mix(c.blue(), kBackground.blue()));
+}
+
+// Colours that differ by rounding only.
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
 }
 
 // The label width the toolbar works with: the small system font (two points smaller than the
@@ -241,16 +257,6 @@ TEST_F(ToolbarTest, PressedLookFollowsThePointer)
 TEST_F(ToolbarTest, DisabledLookWhileInactiveOrDisabled)
 {
     build(2, {QStringLiteral("newtime")});
-    // A faded icon: the mask at 150 lets 105 of 255 of the icon through.
-    const auto faded = [](const QColor& c) {
-        const auto mix = [](int icon, int back) { return (icon * 105 + back * 150) / 255; };
-        return QColor(mix(c.red(), kBackground.red()), mix(c.green(), kBackground.green()),
-                      mix(c.blue(), kBackground.blue()));
-    };
-    const auto near = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
-               std::abs(a.blue() - b.blue()) <= 2;
-    };
     EXPECT_EQ(iconColour(0), kGreen);
     EXPECT_TRUE(near(iconColour(1), faded(kBlue))) << "an item the owner disabled";
 
@@ -271,6 +277,27 @@ TEST_F(ToolbarTest, DisabledLookWhileInactiveOrDisabled)
     toolbar->setEnabled(false);
     EXPECT_TRUE(near(shown(), faded(kGreen))) << "disabled toolbar";
     EXPECT_TRUE(toolbar->item(0)->Enabled);
+}
+
+TEST_F(ToolbarTest, ItemsSwitchedOffLeaveTheControlsOnTheToolbarAlone)
+{
+    build(2);
+    auto* popup = new QComboBox(toolbar);
+    popup->addItem(QStringLiteral("Days"));
+    popup->setGeometry(270, 13, 98, 20);
+    popup->show();
+
+    toolbar->setItemsEnabled(false);
+    EXPECT_TRUE(near(iconColour(0), faded(kGreen))) << "items in the disabled look";
+    EXPECT_TRUE(toolbar->item(0)->Enabled);
+    EXPECT_TRUE(popup->isEnabled()) << "the pop-up on the toolbar stays enabled";
+    click(toolbar, QPoint(31, 30));
+    EXPECT_TRUE(actions.isEmpty()) << "presses on items are refused";
+
+    toolbar->setItemsEnabled(true);
+    EXPECT_EQ(iconColour(0), kGreen);
+    click(toolbar, QPoint(31, 30));
+    EXPECT_EQ(actions, QStringList({"newtime"}));
 }
 
 TEST_F(ToolbarTest, RepaintsWhenItsWindowTurnsActiveOrInactive)

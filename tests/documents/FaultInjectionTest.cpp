@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -198,25 +199,43 @@ TEST_F(FaultInjectionTest, CommitOfANewEntryAndOfAChangedOne)
     }
 }
 
-TEST_F(FaultInjectionTest, Deletion)
+TEST_F(FaultInjectionTest, DeletionAloneAndInAWriteGroup)
 {
     const QByteArray base = baseFile();
     HVNDocumentPtr doc;
     bool answered = false;
-    walkEveryCall([&] { doc = openWith(base); },
-                  [&] { answered = doc->GetTimeCard(1001)->Delete(); },
-                  [&] {
-                      std::map<int64_t, double> expected = kBaseEntries;
-                      std::map<int64_t, double> disk = entriesOnDisk();
-                      if (answered || !disk.count(1001)) {
-                          expected.erase(1001);
-                      }
-                      EXPECT_EQ(disk, expected);
-                      if (!answered) {
-                          EXPECT_TRUE(doc->GetTimeCard(1001)); // still there to delete again
-                      }
-                      doc->Close();
-                  });
+    for (const bool grouped : {false, true}) {
+        // A write group answers for all its writes at its end, as the job deletion takes it.
+        SCOPED_TRACE(grouped ? "two entries in a write group" : "one entry");
+        const std::vector<int64_t> ids =
+            grouped ? std::vector<int64_t>{1000, 1001} : std::vector<int64_t>{1001};
+        walkEveryCall([&] { doc = openWith(base); },
+                      [&] {
+                          if (!grouped) {
+                              answered = doc->GetTimeCard(1001)->Delete();
+                              return;
+                          }
+                          BlockDocument::WriteGroup group(*doc);
+                          answered = std::all_of(ids.begin(), ids.end(), [&](int64_t id) {
+                              return doc->GetTimeCard(id)->Delete();
+                          });
+                          answered = group.End() && answered;
+                      },
+                      [&] {
+                          std::map<int64_t, double> expected = kBaseEntries;
+                          std::map<int64_t, double> disk = entriesOnDisk();
+                          for (const int64_t id : ids) {
+                              if (answered || !disk.count(id)) {
+                                  expected.erase(id);
+                              }
+                          }
+                          EXPECT_EQ(disk, expected);
+                          if (!answered && !grouped) {
+                              EXPECT_TRUE(doc->GetTimeCard(1001)); // still there to delete again
+                          }
+                          doc->Close();
+                      });
+    }
 }
 
 TEST_F(FaultInjectionTest, RescueOfADamagedFile)

@@ -56,7 +56,10 @@ TEST_F(CurrencyFormatterTest, LeavingTheFieldWritesTheAmount)
         {"($3.50)", "($3.50)", -3.5},
         {"(3.5", "($3.50)", -3.5},
         {" (1,000) ", "($1000.00)", -1000},
-        {"1e400", "$0.00", 0},
+        // An optional minus sign, digits and a point: no plus sign, no exponent.
+        {"1e3", "$1.00", 1},
+        {"+5", "$0.00", 0},
+        {"2.5.7", "$2.50", 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -66,6 +69,11 @@ TEST_F(CurrencyFormatterTest, LeavingTheFieldWritesTheAmount)
         EXPECT_EQ(selectionOf(field), (Selection{0, 0}));
         EXPECT_EQ(value(), c.read);
     }
+    // A number beyond a double is no amount.
+    typeInto(("9" + std::string(400, '0')).c_str());
+    after->setFocus();
+    EXPECT_EQ(field->text(), "$0.00");
+    EXPECT_EQ(value(), 0);
 }
 
 TEST_F(CurrencyFormatterTest, TheValueFollowsTheTypedText)
@@ -75,8 +83,9 @@ TEST_F(CurrencyFormatterTest, TheValueFollowsTheTypedText)
         const char* typed;
         double read;
     } cases[] = {
-        {"4.2", 4.2}, {"$12.50", 12.5}, {"1,234.5", 1234.5}, {"($3.50)", -3.5},   {"-$2", -2},
-        {"", 0},      {"abc", 0},       {"12.5abc", 12.5},   {"$1,000,000", 1e6},
+        {"4.2", 4.2},        {"$12.50", 12.5}, {"1,234.5", 1234.5}, {"($3.50)", -3.5},
+        {"-$2", -2},         {"", 0},          {"abc", 0},          {"12.5abc", 12.5},
+        {"$1,000,000", 1e6}, {"1e3", 1},       {"+5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

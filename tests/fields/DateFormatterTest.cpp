@@ -163,3 +163,33 @@ TEST_F(DateFormatterTest, AYearBeyondFourDigitsIsShownWhole)
     type("7");
     EXPECT_EQ(field->text(), "01/02/2357");
 }
+
+TEST_F(DateFormatterTest, APartOutOfRangeStepsFromWhatItHolds)
+{
+    // Parts typed beyond their range (or a year set from a date) step by one from the value
+    // they hold; only going up past the top starts again at the bottom.
+    const struct
+    {
+        Date shown;
+        const char* keys; // after Tab into the field; "\t" moves to the next part
+        const char* text;
+        Date read;
+    } cases[] = {
+        {Date(2024, 3, 7), "25-", "24/07/2024", Date(2025, 12, 7)},
+        {Date(2024, 3, 7), "14-", "13/07/2024", Date(2025, 1, 7)},
+        {Date(2024, 3, 7), "25+", "01/07/2024", Date(2024, 1, 7)},
+        {Date(2024, 3, 7), "00-", "12/07/2024", Date(2024, 12, 7)},
+        {Date(2024, 3, 7), "\t45-", "03/44/2024", Date(2024, 4, 13)},
+        {Date(2024, 3, 7), "\t45+", "03/01/2024", Date(2024, 3, 1)},
+        {Date(2024, 3, 7), "\t00+", "03/01/2024", Date(2024, 3, 1)},
+        {Date(12000, 3, 7), "\t\t-", "03/07/11999", Date(11999, 3, 7)},
+        {Date(12000, 3, 7), "\t\t+", "03/07/0000", Date(0, 3, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        tabInShowing(Variant(c.shown));
+        type(QString::fromUtf8(c.keys));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(value(), c.read);
+    }
+}

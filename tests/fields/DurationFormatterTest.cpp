@@ -117,6 +117,9 @@ TEST_F(DurationFormatterTest, PartsStepWithoutCarrying)
         {3600 + 59 * 60, "\t+", "01:00 H:M"},
         {3600, "\t-", "01:59 H:M"},
         {3600, "=", "02:00 H:M"},
+        // Hours beyond 99 set from a value step down by one; up they start again at 0.
+        {150 * 3600 + 20 * 60, "-", "149:20 H:M"},
+        {150 * 3600 + 20 * 60, "+", "00:20 H:M"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -40,6 +40,8 @@ TEST_F(EditFieldTest, TrueTextChangeReportsOnlyRealChanges)
         {"back to empty", true, {"abc", ""}, 2},
         {"unfiltered case change", false, {"abc", "ABC"}, 2},
         {"unfiltered changes", false, {"abc", "", "abc"}, 3},
+        {"unfiltered, the same text twice", false, {"abc", "abc"}, 2},
+        {"unfiltered, empty text into an empty field", false, {""}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -111,6 +111,34 @@ TEST_F(SegmentedFormatterTest, TabMovesThroughThePartsAndThenLeaves)
     }
 }
 
+TEST_F(SegmentedFormatterTest, TheKeyEventTellsTabFromShiftTab)
+{
+    // The keyboard's state may already show Shift up when a Shift-Tab arrives (scripted input,
+    // remote desktops), or still down when a Tab does: the key event decides.
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        after->setFocus();
+        shift = false;
+        QTest::keyClick(after, Qt::Key_Backtab);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(selectionOf(field), kind.last);
+        QTest::keyClick(field, Qt::Key_Backtab);
+        EXPECT_NE(selectionOf(field), kind.last);
+        EXPECT_TRUE(field->hasFocus());
+
+        shift = true;
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(selectionOf(field), kind.first);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_NE(selectionOf(field), kind.first);
+        EXPECT_TRUE(field->hasFocus());
+        shift = false;
+    }
+}
+
 TEST_F(SegmentedFormatterTest, SelectAllSelectsTheWholeValueFromWhichTabLeaves)
 {
     for (const auto& kind : kinds) {
@@ -198,19 +226,65 @@ TEST_F(SegmentedFormatterTest, SelectAllIsEnabledAndClearDisabled)
     }
 }
 
-TEST_F(SegmentedFormatterTest, TextPutInFromOutsideIsReplacedAtTheNextRedraw)
+TEST_F(SegmentedFormatterTest, TheFieldAlwaysShowsItsValue)
 {
+    // Only the parts write the text: shortcuts held with Ctrl and the context menu's editing
+    // commands leave the value, and the text, as they were, also once the focus has gone.
+    const struct
+    {
+        const char* name;
+        std::function<void(KXEditFormatField*)> edit;
+    } edits[] = {
+        {"Ctrl+Delete",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_Delete, Qt::ControlModifier); }},
+        {"Ctrl+Backspace",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_Backspace, Qt::ControlModifier); }},
+        {"Ctrl+X",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier); }},
+        {"Ctrl+K",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_K, Qt::ControlModifier); }},
+        {"Ctrl+Z",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier); }},
+        {"Shift+Delete",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_Delete, Qt::ShiftModifier); }},
+        {"Ctrl+Left",
+         [](KXEditFormatField* f) { QTest::keyClick(f, Qt::Key_Left, Qt::ControlModifier); }},
+        {"context Paste",
+         [](KXEditFormatField* f) {
+             QAction paste("Paste");
+             f->ContextualMenuAction(&paste);
+         }},
+        {"context Cut",
+         [](KXEditFormatField* f) {
+             QAction cut("Cut");
+             f->ContextualMenuAction(&cut);
+         }},
+        {"context Clear All",
+         [](KXEditFormatField* f) {
+             QAction clear("Clear All");
+             f->ContextualMenuAction(&clear);
+         }},
+    };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        for (const auto& e : edits) {
+            SCOPED_TRACE(e.name);
+            open(kind);
+            const double value = field->getValue().DoubleValue();
+            QGuiApplication::clipboard()->setText("garbage");
+            tabIn();
+            // Put the caret in the middle, where a word deletion or a cut takes the most.
+            clickAt(kind.clickPosition);
+            e.edit(field);
+            EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+            EXPECT_EQ(selectionOf(field), kind.middle);
+            EXPECT_EQ(field->getValue().DoubleValue(), value);
+            after->setFocus();
+            EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+        }
+        // Text that arrives while the field has no focus (a drop, an input method) too.
         open(kind);
-        const Variant value = field->getValue();
-        QGuiApplication::clipboard()->setText("garbage");
-        tabIn();
-        QAction paste("Paste");
-        field->ContextualMenuAction(&paste);
-        EXPECT_NE(field->text(), QString::fromUtf8(kind.text));
-        EXPECT_EQ(field->getValue().DoubleValue(), value.DoubleValue());
-        press(field, Qt::Key_Tab);
+        field->insert("9");
         EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
     }
 }

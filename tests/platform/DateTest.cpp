@@ -145,6 +145,54 @@ TEST(Date, TheCLocaleShowsDatesAsUSEnglish)
     }
 }
 
+TEST(Date, TwoDigitYearFormatCutsLongYearsAndKeepsQuotedText)
+{
+    const struct
+    {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"dd/MM/yyyy", "dd/MM/yy"},
+        {"yyyy/M/d", "yy/M/d"},
+        {"M/d/yy", "M/d/yy"},
+        {"d. M. yyyy", "d. M. yy"},
+        {"d.MM.yy 'y'.", "d.MM.yy 'y'."},
+        {"'yyyy' yyyy", "'yyyy' yy"},
+        {"d'' yyyy''", "d'' yy''"},
+        {"dd.MM.", "dd.MM."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(Date::TwoDigitYearFormat(QString::fromLatin1(c.format)), c.expected);
+    }
+}
+
+TEST(Date, ShortDateWithTwoDigitYearKeepsTheLocalesOrder)
+{
+    const struct
+    {
+        const char* locale;
+        const char* shortDate;
+        const char* twoDigitYear;
+    } cases[] = {
+        {"en_US", "12/31/26", "12/31/26"},   {"en_GB", "31/12/2026", "31/12/26"},
+        {"de_DE", "31.12.26", "31.12.26"},   {"fr_FR", "31/12/2026", "31/12/26"},
+        {"ja_JP", "2026/12/31", "26/12/31"}, {"C", "12/31/26", "12/31/26"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const Date day(2026, 12, 31, 23, 59);
+        EXPECT_EQ(day.ShortDate(), c.shortDate);
+        EXPECT_EQ(day.ShortDateTwoDigitYear(), c.twoDigitYear);
+    }
+    QLocale::setDefault(saved);
+    // Years that the locale's forms cannot write are written plainly, in full.
+    EXPECT_EQ(Date(0, 1, 2).ShortDateTwoDigitYear(), "1/2/0");
+    EXPECT_EQ(Date(12345, 1, 2).ShortDateTwoDigitYear(), "1/2/12345");
+}
+
 TEST(Date, NowComesFromTheInstalledClock)
 {
     {

@@ -39,4 +39,14 @@ public:
     // A text on one line with its baseline at y, in the painter's font.
     static void DrawString(QPainter& g, const QString& text, double x, double baseline,
                            const QColor& colour);
+
+    // The relative luminance of a colour (0 black to 1 white), from its sRGB components.
+    static double RelativeLuminance(const QColor& colour);
+    // The contrast ratio of two colours, from 1 (the same luminance) to 21 (black and white);
+    // 4.5 is the least that reads well for text.
+    static double ContrastRatio(const QColor& a, const QColor& b);
+    // Black or white, whichever reads better on a background of a fixed colour: text painted
+    // on a fixed background takes a fixed colour, so that a desktop theme's text colour (light
+    // in a dark theme) never lands on a light fill.
+    static QColor TextColourOn(const QColor& background);
 };

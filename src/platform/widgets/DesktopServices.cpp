@@ -1,6 +1,7 @@
 #include "DesktopServices.h"
 
 #include "ModalWindows.h"
+#include "PrinterDialog.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -54,6 +55,7 @@ void showModalWithinParent(QDialog& window, QWidget* parent)
 void installDesktopServices()
 {
     ShowModal::Service::set(showModalWithinParent);
+    PrinterDialog::Service::set(showPrintDialog);
     Confirm::Service::set([](const Confirm::Question& q) {
         QMessageBox box(QApplication::activeWindow());
         box.setAttribute(Qt::WA_QuitOnClose, false);
@@ -97,6 +99,15 @@ void installDesktopServices()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setLabelText(QFileDialog::LookIn, r.prompt);
         dialog.selectFile(r.suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return FolderItem(dialog.selectedFiles().first());
+    });
+    FileDialogs::setOpenHandler([](const FileDialogs::OpenRequest& r) -> std::optional<FolderItem> {
+        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder.NativePath());
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
