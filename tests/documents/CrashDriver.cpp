@@ -1,7 +1,8 @@
 // crash_driver FILE SEED: works on a data file as the application does, for ever, until it is
 // killed: opens it (creating it when it is missing or empty), then commits new entries,
-// changes and deletes entries at random, closes it and opens it again. Before each change it
-// prints what it is about to do ("W id rate" or "D id"), and "A" once the change is
+// changes and deletes entries at random (now and then a few in one write group, as a job's
+// deletion does), closes it and opens it again. Before each change it prints what it is about
+// to do ("W id rate" or "D id", one line for each entry of a group), and "A" once the change is
 // acknowledged; "O" once the file is open. The crash test kills it at random moments and checks
 // the file against what was acknowledged. A failure that no kill caused ends it with exit
 // code 3 to 5.
@@ -9,6 +10,7 @@
 #include "platform/MessageBox.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -72,13 +74,26 @@ int main(int argc, char** argv)
                     return 5;
                 }
                 say("A\n");
-            } else {
+            } else if (choice < 9) {
                 const size_t which = random() % entries.size();
                 say("D %lld\n", entries[which]->ID());
                 if (!entries[which]->Delete()) {
                     return 5;
                 }
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(which));
+                say("A\n");
+            } else {
+                BlockDocument::WriteGroup group(*doc);
+                for (size_t n = std::min<size_t>(entries.size(), 1 + random() % 4); n > 0; --n) {
+                    say("D %lld\n", entries.back()->ID());
+                    if (!entries.back()->Delete()) {
+                        return 5;
+                    }
+                    entries.pop_back();
+                }
+                if (!group.End()) {
+                    return 5;
+                }
                 say("A\n");
             }
         }

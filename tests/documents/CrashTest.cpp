@@ -11,11 +11,11 @@
 #include <fcntl.h>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -81,23 +81,27 @@ protected:
         return said;
     }
 
-    // Applies what the driver acknowledged to `model`; answers the change under way, if any.
-    static std::optional<Change> apply(const QByteArray& said, std::map<int64_t, double>& model)
+    // Applies what the driver acknowledged to `model`; answers the change under way: one
+    // write, one deletion or the deletions of a write group, any of which may have reached the
+    // file at the kill.
+    static std::vector<Change> apply(const QByteArray& said, std::map<int64_t, double>& model)
     {
-        std::optional<Change> pending;
+        std::vector<Change> pending;
         for (const QByteArray& line : said.split('\n')) {
             const QList<QByteArray> words = line.split(' ');
             if (words[0] == "W" && words.size() == 3) {
-                pending = Change{false, words[1].toLongLong(), words[2].toDouble()};
+                pending.push_back(Change{false, words[1].toLongLong(), words[2].toDouble()});
             } else if (words[0] == "D" && words.size() == 2) {
-                pending = Change{true, words[1].toLongLong(), 0};
-            } else if (words[0] == "A" && pending) {
-                if (pending->deletion) {
-                    model.erase(pending->id);
-                } else {
-                    model[pending->id] = pending->rate;
+                pending.push_back(Change{true, words[1].toLongLong(), 0});
+            } else if (words[0] == "A") {
+                for (const Change& change : pending) {
+                    if (change.deletion) {
+                        model.erase(change.id);
+                    } else {
+                        model[change.id] = change.rate;
+                    }
                 }
-                pending.reset();
+                pending.clear();
             }
         }
         return pending;
@@ -125,7 +129,7 @@ TEST_F(CrashTest, EveryAcknowledgedCommitSurvivesAKill)
                                         << " ms, seed " << seed);
         const QByteArray said = runAndKill(lifetime, seed);
         acknowledged += static_cast<int>(said.count("A\n"));
-        const std::optional<Change> pending = apply(said, model);
+        const std::vector<Change> pending = apply(said, model);
 
         // A kill never leaves an empty or damaged file; an unfinished creation leaves none.
         if (!file().Exists()) {
@@ -143,19 +147,17 @@ TEST_F(CrashTest, EveryAcknowledgedCommitSurvivesAKill)
             });
         }
         doc->Close();
-        // The change under way may have reached the file or not; nothing else differs.
-        if (pending && disk != model) {
-            std::map<int64_t, double> applied = model;
-            if (pending->deletion) {
-                applied.erase(pending->id);
-            } else {
-                applied[pending->id] = pending->rate;
+        // Each part of the change under way may have reached the file or not; nothing else
+        // differs.
+        for (const Change& change : pending) {
+            const auto found = disk.find(change.id);
+            if (change.deletion && found == disk.end()) {
+                model.erase(change.id);
+            } else if (!change.deletion && found != disk.end() && found->second == change.rate) {
+                model[change.id] = change.rate;
             }
-            EXPECT_EQ(disk, applied);
-            model = applied;
-        } else {
-            EXPECT_EQ(disk, model);
         }
+        EXPECT_EQ(disk, model);
         if (HasFailure()) {
             break;
         }
