@@ -1124,13 +1124,13 @@ bool BlockDocument::RescueDamagedFile()
             remaining += s.nextLength;
         }
         while (ok && remaining > 0) {
-            int64_t piece = std::min(remaining, kMaxFreeBlock);
-            if (remaining - piece > 0 && remaining - piece < kMinBlock) {
-                piece -= kMinBlock;
+            int64_t span = std::min(remaining, kMaxFreeBlock);
+            if (remaining - span > 0 && remaining - span < kMinBlock) {
+                span -= kMinBlock;
             }
-            ok = stream->setPosition(at) && stream->Write(prefix(piece, freeType.constData()));
-            at += piece;
-            remaining -= piece;
+            ok = stream->setPosition(at) && stream->Write(prefix(span, freeType.constData()));
+            at += span;
+            remaining -= span;
         }
     }
     if (!ok || !stream->Sync()) {
