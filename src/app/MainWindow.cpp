@@ -130,6 +130,10 @@ void MainWindow::CreateToolbar(QWidget* content)
     place(mMainToolbar, kWindowOrigin, 0, 0, 560, 60);
     mMainToolbar->setFocusPolicy(Qt::NoFocus);
     connect(mMainToolbar, &KXToolbar::Open, this, &MainWindow::MainToolbar_Open);
+    connect(mMainToolbar, &KXToolbar::Action, this, &MainWindow::MainToolbar_Action);
+    mMainToolbar->ValidateItem = [this](KXToolbarItem& item) {
+        return MainToolbar_ValidateItem(item);
+    };
 
     // The job filter and the view menu sit on the toolbar; the toolbar lies at the window's
     // origin, so their window coordinates are theirs on the toolbar too.
@@ -315,6 +319,20 @@ void MainWindow::MainToolbar_Open()
     }
     mMainToolbar->SetupBorders(QStringLiteral("b"));
     mMainToolbar->setDisplayMode(1);
+}
+
+void MainWindow::MainToolbar_Action(KXToolbarItem* item)
+{
+    if (item && item->identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0) {
+        DoPrintRange(false);
+    }
+    mMainToolbar->validateItems();
+}
+
+bool MainWindow::MainToolbar_ValidateItem(const KXToolbarItem& item) const
+{
+    // "newtime" is enabled once the window creates entries.
+    return item.identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0;
 }
 
 // ---- Binding the document and keeping the view state -------------------------------------
@@ -631,8 +649,8 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
     // Delete is enabled by the time list's selection once the window lists entries.
 }
 
-// The entry, job and report commands come with the window's commands; until then they do
-// nothing and say so.
+// The entry and job commands come with the window's commands; until then they do nothing and
+// say so.
 bool MainWindow::EditDelete_Action()
 {
     return false;
@@ -650,12 +668,14 @@ bool MainWindow::FileEnterNewTime_Action()
 
 bool MainWindow::FileExport_Action()
 {
-    return false;
+    DoPrintRange(true);
+    return true;
 }
 
 bool MainWindow::FilePrint_Action()
 {
-    return false;
+    DoPrintRange(false);
+    return true;
 }
 
 bool MainWindow::FileQuickEntry_Action()

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class BevelButton;
+struct HVNPrintOptions;
+class KXToolbarItem;
 class HVNTimeCardListBox;
 class JobPopupMenu;
 class KXCalendarControl;
@@ -102,6 +104,12 @@ public:
     bool FilePrint_Action();
     bool FileQuickEntry_Action();
 
+    // The report flow on this window's document and job filter: the print options dialog,
+    // then the printed report or the export file. `exportFile` presets the dialog's export box.
+    void DoPrintRange(bool exportFile);
+    // Writes the entries of a list into a text file the user chooses.
+    void DoExportToFile(const HVNPrintOptions& options, const HVNTimeList& list);
+
 protected:
     // The window comes to the front: the toolbar's items are enabled and validated.
     void Event_Activate();
@@ -128,6 +136,8 @@ private:
 
     // Handlers of the controls' events.
     void MainToolbar_Open();
+    void MainToolbar_Action(KXToolbarItem* item);
+    bool MainToolbar_ValidateItem(const KXToolbarItem& item) const;
     void JobMenu_Change();
     void ViewByMenu_Change();
     void SelectorPanel_Change();

@@ -16,6 +16,12 @@ public:
         QString prompt;
         FolderItem initialFolder;
         QString suggestedName;
+        // The captions of the save and cancel buttons; empty keeps the dialog's own.
+        QString actionCaption;
+        QString cancelCaption;
+        // The name of a declared file type (FileTypes) whose files the dialog lists, and whose
+        // extension a name typed without one gets; empty lists every file.
+        QString fileType;
     };
     using SaveService = Seam<SaveRequest, std::optional<FolderItem>(const SaveRequest&)>;
     using SaveHandler = SaveService::Handler;

@@ -8,8 +8,23 @@
 
 bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, FileSystem::Replace replace)
 {
-    if (target.isNull() || target.isFolder()) {
+    return Write(target, bytes, nullptr, replace);
+}
+
+bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure* failure,
+                     FileSystem::Replace replace)
+{
+    auto failed = [failure](Failure step) {
+        if (failure) {
+            *failure = step;
+        }
         return false;
+    };
+    if (failure) {
+        *failure = Failure::None;
+    }
+    if (target.isNull() || target.isFolder()) {
+        return failed(Failure::Create);
     }
     const FolderItem folder = target.Parent();
     std::unique_ptr<BinaryStream> stream;
@@ -21,11 +36,11 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, FileSyst
         int error = 0;
         stream = BinaryStream::Open(temporary, BinaryStream::Mode::CreateNew, &error);
         if (!stream && error != EEXIST) {
-            return false;
+            return failed(Failure::Create);
         }
     }
     if (!stream) {
-        return false;
+        return failed(Failure::Create);
     }
     bool ok = stream->Write(bytes) && stream->Sync();
     ok = stream->Close() && ok;
@@ -35,9 +50,9 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, FileSyst
     }
     if (!ok || !FileSystem::Rename(temporary, target, replace)) {
         temporary.Delete();
-        return false;
+        return failed(Failure::Write);
     }
     // The target holds the new bytes now, whatever the folder's sync answers; a failed sync
     // still means they may not survive a power cut, so the write is not reported as done.
-    return FileSystem::SyncFolder(folder);
+    return FileSystem::SyncFolder(folder) || failed(Failure::Write);
 }

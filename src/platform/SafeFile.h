@@ -16,4 +16,14 @@ public:
     // Replace::EmptyOnly the target must not exist yet or be an empty file.
     static bool Write(const FolderItem& target, const QByteArray& bytes,
                       FileSystem::Replace replace = FileSystem::Replace::Any);
+
+    // The step at which a write failed.
+    enum class Failure {
+        None,
+        Create, // the new file could not be made (no folder, no permission, a folder in the way)
+        Write,  // it could not be written, pushed to the disk or put in place of the target
+    };
+    // The same, telling through `failure` (when given) where it failed.
+    static bool Write(const FolderItem& target, const QByteArray& bytes, Failure* failure,
+                      FileSystem::Replace replace = FileSystem::Replace::Any);
 };

@@ -31,16 +31,6 @@ namespace {
 // Names in the book of windows and controls that are still being built. Each must be found
 // in the program once its window exists: then it leaves this list.
 const QStringList kNamesStillToCome = {
-    // Print options
-    "Print Options",
-    "Select Job",
-    "Report Title",
-    "All",
-    "Range",
-    "From Date",
-    "To Date",
-    "Presets",
-    "Export to file",
     // The main window's timer
     "Stop Timer",
 };

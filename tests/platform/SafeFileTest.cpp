@@ -1,9 +1,11 @@
 #include "platform/SafeFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -82,4 +84,37 @@ TEST(SafeFile, ANewFileNeverReplacesOneThatHoldsAnything)
     EXPECT_EQ(contents(path), "third");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Hourvane Data"});
+}
+
+TEST(SafeFile, TellsWhetherTheFileCouldNotBeMadeOrNotBeWritten)
+{
+    QTemporaryDir dir;
+    put(dir.filePath("a file"), "x");
+    const struct
+    {
+        const char* what;
+        QString target;
+        rlim_t diskSpace; // 0: unlimited
+        SafeFile::Failure failure;
+    } cases[] = {
+        {"written", dir.filePath("report.txt"), 0, SafeFile::Failure::None},
+        {"a folder", dir.path(), 0, SafeFile::Failure::Create},
+        {"a missing folder", dir.filePath("missing/report.txt"), 0, SafeFile::Failure::Create},
+        {"a file as its folder", dir.filePath("a file/report.txt"), 0, SafeFile::Failure::Create},
+        {"a full disk", dir.filePath("full.txt"), 4, SafeFile::Failure::Write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SafeFile::Failure failure = SafeFile::Failure::Write;
+        bool written = false;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskSpace) {
+                full.emplace(c.diskSpace);
+            }
+            written = SafeFile::Write(FolderItem(c.target), "the new contents", &failure);
+        }
+        EXPECT_EQ(written, c.failure == SafeFile::Failure::None);
+        EXPECT_EQ(failure, c.failure);
+    }
 }

@@ -228,18 +228,7 @@ protected:
     }
 
     // The text of every page of the PDF file.
-    QStringList pagesOfPdf()
-    {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
-        if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-            ADD_FAILURE() << "pdftotext failed: " << pdftotext.readAllStandardError().toStdString();
-            return {};
-        }
-        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
-        pages.removeLast(); // after the last page's form feed
-        return pages;
-    }
+    QStringList pagesOfPdf() { return printtest::pagesOfPdf(pdf); }
 
     // The entry numbers printed on a page, in order.
     static std::vector<int> linesOn(const QString& page)

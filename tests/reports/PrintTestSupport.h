@@ -6,8 +6,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QString>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace printtest {
@@ -81,6 +83,20 @@ inline int firstInkColumn(const QImage& image, const QRect& area)
         }
     }
     return -1;
+}
+
+// The text of every page of a PDF file, as `pdftotext -layout` reads it.
+inline QStringList pagesOfPdf(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << pdftotext.readAllStandardError().toStdString();
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
+    pages.removeLast(); // after the last page's form feed
+    return pages;
 }
 
 } // namespace printtest

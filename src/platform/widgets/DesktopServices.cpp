@@ -4,6 +4,7 @@
 #include "PrinterDialog.h"
 
 #include "platform/FileDialogs.h"
+#include "platform/FileTypes.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
@@ -13,8 +14,54 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
+
+namespace {
+
+// The declared file type of that name (letter case ignored), or none.
+const FileType* declaredType(const QString& name)
+{
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    for (const FileType& type : FileTypes::pAllFileTypes()) {
+        if (type.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            return &type;
+        }
+    }
+    return nullptr;
+}
+
+// Lists only the files of a type ("Text Spreadsheet (*.txt)") and gives a name typed without
+// an extension the type's first one.
+void setTypeFilter(QFileDialog& dialog, const FileType& type)
+{
+    QStringList patterns;
+    QString firstSuffix;
+    for (QString extension :
+         type.Extensions.split(QRegularExpression(QStringLiteral("[;, ]")), Qt::SkipEmptyParts)) {
+        if (extension.startsWith(QLatin1Char('.'))) {
+            extension.remove(0, 1);
+        }
+        if (firstSuffix.isEmpty()) {
+            firstSuffix = extension;
+        }
+        patterns << QStringLiteral("*.") + extension;
+    }
+    if (patterns.isEmpty()) {
+        return;
+    }
+    // "TextSpreadsheet" reads "Text Spreadsheet".
+    QString shown = type.Name;
+    shown.replace(QRegularExpression(QStringLiteral("(?<=[a-z])(?=[A-Z])")), QStringLiteral(" "));
+    dialog.setNameFilter(shown + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                         QStringLiteral(")"));
+    dialog.setDefaultSuffix(firstSuffix);
+}
+
+} // namespace
 
 void quitApplication(int exitCode)
 {
@@ -98,6 +145,15 @@ void installDesktopServices()
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder.NativePath());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setLabelText(QFileDialog::LookIn, r.prompt);
+        if (!r.actionCaption.isEmpty()) {
+            dialog.setLabelText(QFileDialog::Accept, r.actionCaption);
+        }
+        if (!r.cancelCaption.isEmpty()) {
+            dialog.setLabelText(QFileDialog::Reject, r.cancelCaption);
+        }
+        if (const FileType* type = declaredType(r.fileType)) {
+            setTypeFilter(dialog, *type);
+        }
         dialog.selectFile(r.suggestedName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
