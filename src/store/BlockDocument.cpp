@@ -772,12 +772,12 @@ uint32_t BlockDocument::storedTypeOf(const HVNBlockPtr& block) const
     if (found != mStoredTypes.constEnd() && found->first.lock() == block) {
         return found->second;
     }
-    return typeCode(typeBytes(block->type()).constData());
+    return typeCode(block->type());
 }
 
 void BlockDocument::setStoredType(const HVNBlockPtr& block, uint32_t type)
 {
-    if (type == typeCode(typeBytes(block->type()).constData())) {
+    if (type == typeCode(block->type())) {
         mStoredTypes.remove(block.get());
     } else {
         mStoredTypes.insert(block.get(), {block, type});
