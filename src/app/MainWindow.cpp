@@ -109,6 +109,7 @@ MainWindow::MainWindow()
     MainMenu::instance()->Attach(this);
     QWidget* content = WindowKit::SetUpFixedWindow(this, QStringLiteral("Hourvane"), 560, 650);
     CreateControls(content);
+    WireCommands();
     AddMenuHandlers();
 }
 
@@ -262,6 +263,8 @@ void MainWindow::CreateListAndTimer(QWidget* content)
     mCancelTimerBtn =
         makePushButton(content, QRect(324, 256, 101, 20), QStringLiteral("Clear Timer"));
     mCancelTimerBtn->setVisible(false);
+    connect(mTimerBtn, &QPushButton::clicked, this, &MainWindow::TimerBtn_Action);
+    connect(mCancelTimerBtn, &QPushButton::clicked, this, &MainWindow::CancelTimerBtn_Action);
 
     // The keyboard order of the controls that take the focus, as they were made.
     QWidget::setTabOrder(mJobMenu, mViewByMenu);
@@ -323,7 +326,11 @@ void MainWindow::MainToolbar_Open()
 
 void MainWindow::MainToolbar_Action(KXToolbarItem* item)
 {
-    if (item && item->identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0) {
+    // "newtime" takes no date, so that one day selected in the calendar dates the entry.
+    if (item && item->identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0) {
+        DoNewTime(mJobMenu->GetSelectedID(), std::nullopt);
+    } else if (item &&
+               item->identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0) {
         DoPrintRange(false);
     }
     mMainToolbar->validateItems();
@@ -331,8 +338,8 @@ void MainWindow::MainToolbar_Action(KXToolbarItem* item)
 
 bool MainWindow::MainToolbar_ValidateItem(const KXToolbarItem& item) const
 {
-    // "newtime" is enabled once the window creates entries.
-    return item.identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0;
+    return item.identifier.compare(QStringLiteral("newtime"), Qt::CaseInsensitive) == 0 ||
+           item.identifier.compare(QStringLiteral("print"), Qt::CaseInsensitive) == 0;
 }
 
 // ---- Binding the document and keeping the view state -------------------------------------
@@ -343,6 +350,7 @@ void MainWindow::OpenFile(const HVNDocumentPtr& document)
     if (!mDocument || !mDocument->ExpandedSettings) {
         return;
     }
+    UpdateTimerButtom();
     const HVNExpandedSettingsBlock& settings = *mDocument->ExpandedSettings;
     const Date savedDay = settings.LastSelDate;
     const int64_t year = savedDay.Year();
@@ -646,24 +654,7 @@ void MainWindow::Event_EnableMenuItems(const MenuEnabler& enable)
     enable(QStringLiteral("EditEditJobs"), true);
     enable(QStringLiteral("FileExport"), true);
     enable(QStringLiteral("FilePrint"), true);
-    // Delete is enabled by the time list's selection once the window lists entries.
-}
-
-// The entry and job commands come with the window's commands; until then they do nothing and
-// say so.
-bool MainWindow::EditDelete_Action()
-{
-    return false;
-}
-
-bool MainWindow::EditEditJobs_Action()
-{
-    return false;
-}
-
-bool MainWindow::FileEnterNewTime_Action()
-{
-    return false;
+    enable(QStringLiteral("EditDelete"), mTimeList->ListIndex() != -1);
 }
 
 bool MainWindow::FileExport_Action()
@@ -676,11 +667,6 @@ bool MainWindow::FilePrint_Action()
 {
     DoPrintRange(false);
     return true;
-}
-
-bool MainWindow::FileQuickEntry_Action()
-{
-    return false;
 }
 
 bool MainWindow::FileClose_Action()

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/DocumentWindow.h"
+#include "controls/HVNActionMenuItem.h"
 #include "documents/HVNDocument.h"
 #include "model/HVNTimeList.h"
 #include "platform/widgets/MenuHandlers.h"
 
+#include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class BevelButton;
 struct HVNPrintOptions;
@@ -16,9 +20,11 @@ class JobPopupMenu;
 class KXCalendarControl;
 class KXToolbar;
 class PagePanel;
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class UpDownArrows;
 
@@ -104,6 +110,37 @@ public:
     bool FilePrint_Action();
     bool FileQuickEntry_Action();
 
+    // ---- Time entry commands ----
+
+    // Lets the user edit the entry (a new one, a stored one or the timer's) in the entry
+    // editor, shown modally within this window. Answers true when the user recorded it; the
+    // window has then rebuilt its view, selected the entry and pointed its job filter at it.
+    bool DoEditCard(const HVNTimeCardPtr& card);
+    // Lets the user make a new entry of that job (-1 for none) in the entry editor. The entry
+    // is dated the given day, or else the calendar's one selected day, keeping its times of
+    // day; otherwise it keeps the defaults of a new entry (today).
+    void DoNewTime(int64_t job, const std::optional<Date>& date);
+
+    // Lets the user edit the jobs in the job list window, with the job of that identifier
+    // selected first (-1: the first row). Afterwards, saved or cancelled, the job filter is
+    // refreshed, the view rebuilt and the entry that was selected selected again.
+    void EditJobs(int64_t job);
+    // Asks whether to delete the entry with that identifier and, when the user agrees, frees
+    // its block in the file and rebuilds the view. A deletion the file refuses has been
+    // reported by the store and changes nothing.
+    void DoDeleteCard(int64_t id);
+    // The handlers of the calendar's context menu: a new entry for the day under "date", and
+    // showing that day's month.
+    bool DoEditCardForDateMenuHandler(HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info);
+    bool ShowCurrentMonthMenuHandler(HVNActionMenuItem& item, HVNActionMenuItem::Dictionary& info);
+
+    // ---- The timer ----
+
+    // Shows the timer as the document holds it: "Start Timer" and empty labels while none runs;
+    // "Stop Timer", "Clear Timer" and, when its job exists, the job and when it started while
+    // one runs.
+    void UpdateTimerButtom();
+
     // The report flow on this window's document and job filter: the print options dialog,
     // then the printed report or the export file. `exportFile` presets the dialog's export box.
     void DoPrintRange(bool exportFile);
@@ -147,6 +184,25 @@ private:
     void LittleArrows1_Down();
     void LittleArrows2_Up();
     void LittleArrows2_Down();
+    bool TimeList_MouseDown(int64_t x, int64_t y);
+    void TimeList_DoubleClick();
+    bool TimeList_ConstructContextualMenu(QMenu& base, int64_t x, int64_t y);
+    bool TimeList_ContextualMenuAction(QAction* item);
+    bool CalendarView_ConstructContextualMenu(QMenu& base, int64_t x, int64_t y);
+    void TimerBtn_Action();
+    void CancelTimerBtn_Action();
+
+    // Builds a context menu with `fill` and shows it at `pos` of `control`; nothing is shown
+    // when `fill` answers false. The menu lives until the next one is built.
+    void ShowContextMenu(QWidget* control, QPoint pos, const std::function<bool(QMenu&)>& fill);
+    // Wires the list's and the calendar's clicks, double clicks and context menus.
+    void WireCommands();
+    // After an entry was saved: the job filter lists a job that was just made and, unless it
+    // shows all jobs, points at the entry's job; the view is rebuilt and the entry selected.
+    void RefreshAfterSave(const HVNTimeCardPtr& entry);
+    // Starts a new timer, or stops the one that runs.
+    void StartTimer();
+    void StopTimer(const HVNTimerBlockPtr& timer);
 
     // The view mode chosen in the view menu; -1 when it has no row selected.
     int64_t CurrentViewMode() const;
@@ -158,6 +214,7 @@ private:
     HVNTimeListPtr MatchListForView(int64_t mode);
 
     HVNDocumentPtr mDocument;
+    QPointer<QMenu> mContextMenu;
 
     KXToolbar* mMainToolbar = nullptr;
     JobPopupMenu* mJobMenu = nullptr;

@@ -132,6 +132,34 @@ NSListBox::NSListBox(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setItemDelegate(new StripedDelegate(this));
+    // Presses on the heading row reach the owner's MouseDown as those on the rows do.
+    header()->viewport()->installEventFilter(this);
+}
+
+bool NSListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != header()->viewport()) {
+        return QTreeWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = header()->viewport()->mapTo(this, mouse->position().toPoint());
+        mHeaderPressConsumed = pressTakenAt(pos, mouse->button());
+        return mHeaderPressConsumed;
+    }
+    case QEvent::MouseMove:
+        return mHeaderPressConsumed && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    case QEvent::MouseButtonRelease:
+        if (mHeaderPressConsumed) {
+            mHeaderPressConsumed = false;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void NSListBox::open()
@@ -305,9 +333,12 @@ void NSListBox::paintCellBackground(QPainter& g, int64_t row, int64_t column, co
 
 bool NSListBox::pressTaken(QMouseEvent* event)
 {
-    const QPoint pos = viewport()->mapTo(this, event->position().toPoint());
-    if (event->button() == Qt::RightButton && ContextualClick &&
-        ContextualClick(pos.x(), pos.y())) {
+    return pressTakenAt(viewport()->mapTo(this, event->position().toPoint()), event->button());
+}
+
+bool NSListBox::pressTakenAt(QPoint pos, Qt::MouseButton button)
+{
+    if (button == Qt::RightButton && ContextualClick && ContextualClick(pos.x(), pos.y())) {
         return true;
     }
     return MouseDown && MouseDown(pos.x(), pos.y());

@@ -15,7 +15,9 @@
 // itself by answering true), `ContextualClick` (a right-button press; true consumes it, so the
 // row under the mouse is not selected), `MouseDown` (any other press; true consumes it) and
 // the signals `GotFocus`, `LostFocus` and `Open`. A right-button press that `ContextualClick`
-// does not consume goes on to `MouseDown`. Everything else is the tree widget's own:
+// does not consume goes on to `MouseDown`. Presses on the heading row are reported too; one
+// that the owner consumes neither sorts nor moves anything. Everything else is the tree
+// widget's own:
 // selection, clicks, double clicks, header sorting and `customContextMenuRequested`.
 //
 // Positions handed to the owner are in the list's own coordinates (the header included).
@@ -87,11 +89,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Raises `ContextualClick` or `MouseDown` for a press; true when the owner consumed it.
+    // Raise `ContextualClick` or `MouseDown` for a press (at a point in the list's own
+    // coordinates); true when the owner consumed it.
     bool pressTaken(QMouseEvent* event);
+    bool pressTakenAt(QPoint pos, Qt::MouseButton button);
     void focusChanged(bool hasFocus);
     void applyColumnWidths();
 
@@ -101,6 +106,8 @@ private:
 
     // A press that the owner consumed: its moves and release are not the list's.
     bool mPressConsumed = false;
+    // The same for a press on the heading row.
+    bool mHeaderPressConsumed = false;
     QString mColumnWidths;
     int mDefaultRowHeight = 0;
     struct ColumnPlacement

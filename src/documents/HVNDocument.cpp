@@ -79,14 +79,68 @@ HVNNoteBlockPtr HVNDocument::NewNote()
 
 HVNTimerBlockPtr HVNDocument::NewTCTimer()
 {
-    const HVNTimeCardPtr entry = NewTimeCard();
-    if (!entry->DoCommit()) {
+    return MakeTCTimer([](HVNTimerBlock&) {});
+}
+
+HVNTimerBlockPtr HVNDocument::NewTCTimer(const Date& start, int64_t job)
+{
+    return MakeTCTimer([&start, job](HVNTimerBlock& timer) {
+        timer.StartTime.setTotalSeconds(start.TotalSeconds());
+        timer.EndTime.setTotalSeconds(start.TotalSeconds() + 60);
+        timer.Job = job;
+    });
+}
+
+HVNTimerBlockPtr HVNDocument::MakeTCTimer(const std::function<void(HVNTimerBlock&)>& setUp)
+{
+    // The timer takes a time entry's identifier, drawn from the time entries' own counter, so
+    // that it never matches an entry handed out while the document is open, written or not.
+    // It is written under its own type from the start: a run that ends while the timer is
+    // being set up leaves a timer in the file, never a stray entry.
+    auto timer = HVNBlock::Make<HVNTimerBlock>();
+    timer->setDocument(weak_from_this().lock());
+    timer->mBlockID = NewTimeCard()->ID();
+    setUp(*timer);
+    if (!timer->DoCommit()) {
         return nullptr;
     }
-    auto timer = HVNBlock::Make<HVNTimerBlock>();
-    ConvertBlock(entry, timer);
     timer->isNew = true;
     return timer;
+}
+
+HVNTimeCardPtr HVNDocument::FinishTCTimer(const HVNTimerBlockPtr& timer)
+{
+    if (!timer || timer->Document().get() != this || !timer->Data ||
+        FindBlock(kTimerType, timer->ID()) != timer) {
+        return nullptr;
+    }
+    const int64_t stored = timer->ID();
+    auto entry = HVNBlock::Make<HVNTimeCard>(HVNTimeCard::Origin::FromFile);
+    // Files written by earlier versions can hold an entry under the timer's identifier: their
+    // counter of entries started afresh at each opening and did not skip the timer's. The
+    // finished entry then takes a new identifier, so that it replaces no entry.
+    int64_t id = stored;
+    if (FindBlock(kTimeType, stored)) {
+        entry->setDocument(weak_from_this().lock());
+        id = GetNextID(*entry);
+        RemoveBlockFromDatabase(timer);
+        timer->mBlockID = id;
+        timer->Data->setInt32Value(timer->BlockIDLocation, static_cast<int32_t>(id));
+    }
+    ConvertBlock(timer, entry);
+    if (entry->DoCommit()) {
+        return entry;
+    }
+    // The file still holds the timer: so does the index, under its stored identifier.
+    auto back = HVNBlock::Make<HVNTimerBlock>(HVNTimeCard::Origin::FromFile);
+    ConvertBlock(entry, back);
+    if (id != stored) {
+        RemoveBlockFromDatabase(back);
+        back->Data->setInt32Value(back->BlockIDLocation, static_cast<int32_t>(stored));
+        back->mBlockID = stored;
+        AddBlockToDatabase(back);
+    }
+    return nullptr;
 }
 
 HVNTimeCardPtr HVNDocument::GetTimeCard(int64_t identifier) const

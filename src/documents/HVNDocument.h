@@ -10,6 +10,7 @@
 #include "store/BlockDocument.h"
 #include "store/HVNHeader.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,11 +36,21 @@ public:
     HVNTimeCardPtr NewTimeCard();
     HVNJobPtr NewJob();
     HVNNoteBlockPtr NewNote();
-    // Makes the running timer's entry: a new time entry, committed at once, converted into a
-    // timer block (indexed under "TMR_", still a "TIME" block in the file until its own first
-    // commit) with isNew set. Answers nil when the entry could not be written; nothing is then
-    // indexed and the writer has shown why.
+    // Makes the running timer's entry: a new entry with the defaults of a time entry and a time
+    // entry's identifier, written at once as a "TMR_" block, with isNew set. Answers nil when
+    // it could not be written; nothing is then indexed and the writer has shown why.
     HVNTimerBlockPtr NewTCTimer();
+    // The same, started at `start` (its end a minute later) for the job with that identifier:
+    // the first write holds them, so that a run ending before the timer's next commit leaves
+    // the timer as it was started.
+    HVNTimerBlockPtr NewTCTimer(const Date& start, int64_t job);
+    // Stops the running timer: its entry becomes an ordinary time entry, rewritten in place
+    // under the time-entry type with the fields its payload holds, and is answered. It keeps
+    // the timer's identifier unless an entry of the file already has that one (a file written
+    // by an earlier version), in which case it takes a new one. Answers nil when `timer` is not
+    // this document's running timer, or when the write failed: the writer has shown why, and
+    // the timer is still indexed as the file holds it (the object passed in is closed).
+    HVNTimeCardPtr FinishTCTimer(const HVNTimerBlockPtr& timer);
 
     // The stored time entry with that identifier, or nil.
     HVNTimeCardPtr GetTimeCard(int64_t identifier) const;
@@ -82,6 +93,8 @@ private:
     template<typename T> std::shared_ptr<T> newRecord();
     template<typename T> std::shared_ptr<T> newEntryObject() const;
     std::shared_ptr<HVNHeader> header() const;
+    // A new timer, given its fields by `setUp`, then written.
+    HVNTimerBlockPtr MakeTCTimer(const std::function<void(HVNTimerBlock&)>& setUp);
 
     // Set while Open reads the file: the entries made then are loaded from it at once.
     bool mReadingFile = false;

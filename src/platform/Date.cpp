@@ -240,6 +240,15 @@ QString Date::ShortDate() const
     return QStringLiteral("%1/%2/%3").arg(f.month).arg(f.day).arg(f.year);
 }
 
+QString Date::LongDate() const
+{
+    const Fields f = fields();
+    if (f.year >= 1 && f.year <= 9999) {
+        return DisplayLocale().toString(QDate(int(f.year), f.month, f.day), QLocale::LongFormat);
+    }
+    return ShortDate();
+}
+
 QString Date::ShortDateTwoDigitYear() const
 {
     const Fields f = fields();

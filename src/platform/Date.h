@@ -54,6 +54,8 @@ public:
     // The day in the system's short date form, and the time in its short time form.
     QString ShortDate() const;
     QString ShortTime() const;
+    // The day in the system's long date form ("Friday, March 15, 2024" in US English).
+    QString LongDate() const;
     // The day in the system's short date form with the year cut to two digits (day, month and
     // year keep the locale's order and separators), for narrow columns: "31/12/26" in en_GB,
     // where the short form is "31/12/2026".

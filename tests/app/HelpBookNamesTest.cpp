@@ -31,8 +31,6 @@ namespace {
 // Names in the book of windows and controls that are still being built. Each must be found
 // in the program once its window exists: then it leaves this list.
 const QStringList kNamesStillToCome = {
-    // The main window's timer
-    "Stop Timer",
 };
 
 QString withoutMnemonics(QString text)
@@ -216,6 +214,7 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
             button->click();
         }
     }
+    collectNames(main, programNames);
     {
         ScopedSeam<Keyboard::Service> ctrl(
             [](Keyboard::Key key) { return key == Keyboard::CommandKey; });
@@ -230,7 +229,7 @@ TEST_F(HelpBookNamesTest, EveryNameInTheBookIsInTheProgram)
             collectNames(window, programNames);
         }
     }
-    // Windows that no command of the main window opens yet.
+    // Windows read as they are made too, whatever opens them.
     collectNamesOf<JobListWindow>(programNames);
     JobDeleteWindow* deletion = JobDeleteWindow::Instance();
     collectNames(deletion, programNames);

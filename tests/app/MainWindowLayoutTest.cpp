@@ -162,6 +162,8 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     open()->Close();
     showWindow();
     ASSERT_TRUE(window->MainToolbar()->itemsEnabled());
+    EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
+    EXPECT_TRUE(window->MainToolbar()->item(1)->Enabled);
 
     QWidget other;
     other.show();
@@ -174,6 +176,8 @@ TEST_F(MainWindowTest, ToolbarItemsFollowTheWindowsActivityAndItsPopupsStayEnabl
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(window->MainToolbar()->itemsEnabled());
+    EXPECT_TRUE(window->MainToolbar()->item(0)->Enabled);
+    EXPECT_TRUE(window->MainToolbar()->item(1)->Enabled);
 }
 
 TEST_F(MainWindowTest, TextsReadUnderALightAndADarkPalette)

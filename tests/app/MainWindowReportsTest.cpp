@@ -2,7 +2,7 @@
 // as the command asks.
 #include "MainWindowTest.h"
 #include "app/MainMenu.h"
-#include "reports/ModalDriver.h"
+#include "reports/ReportWindowDriver.h"
 
 #include "controls/JobPopupMenu.h"
 
@@ -18,7 +18,7 @@ protected:
     QString exportBoxAfter(const std::function<void()>& command)
     {
         QString box = QStringLiteral("none");
-        ModalDriver driver;
+        ReportWindowDriver driver;
         driver.options = [&box](PrintOptionsWindow& w) {
             box =
                 w.ExportOption()->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
@@ -83,7 +83,7 @@ TEST_F(MainWindowReportsTest, TheDialogStartsOnTheJobOfTheJobFilter)
         window->JobMenu()->SelectByID(filter);
         ASSERT_EQ(window->JobMenu()->GetSelectedID(), filter);
         int64_t shown = 0;
-        ModalDriver driver;
+        ReportWindowDriver driver;
         driver.options = [&shown](PrintOptionsWindow& w) {
             shown = w.JobListMenu()->GetSelectedID();
             w.reject();

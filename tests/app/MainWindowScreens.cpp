@@ -1,16 +1,27 @@
 // Shows the main window on a data file of a few dozen entries, to be looked at (and
-// screenshotted). Not a test: run it by hand.
+// screenshotted). Not a test: run it by hand, under a desktop or `xvfb-run -a` with
+// QT_QPA_PLATFORM=xcb.
 //
-//     main_window_screens [days|week|month|year] [milliseconds]
+//     main_window_screens [days|week|month|year] [dark] [timer] [menu] [milliseconds]
+//                         [picture.png]
 //
 // The window opens in the view named (week when none is), on May 2024 with "All Jobs"; the
-// clock stands at 15 May 2024. A time in milliseconds closes it after that long.
+// clock stands at 15 May 2024. "dark" gives the application a dark palette; "timer" leaves a
+// timer of "Garden" running in the file, started at 8:05 that morning; "menu" opens the
+// calendar's context menu on 1 June, a day of the next month. A time in milliseconds closes
+// the window after that long; a picture named is the screen saved once the window shows,
+// after which the program ends.
 #include "app/MainWindow.h"
+#include "controls/KXCalendarControl.h"
+#include "documents/HVNDocument.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
-#include "documents/HVNDocument.h"
+#include "platform/widgets/DesktopServices.h"
+#include "support/PaletteSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -18,7 +29,7 @@ namespace {
 
 // Writes the data file: four jobs, one of them disabled, and 40 entries, most of them in
 // May 2024.
-bool writeDataFile(const FolderItem& file, int64_t viewMode)
+bool writeDataFile(const FolderItem& file, int64_t viewMode, bool timer)
 {
     auto doc = std::make_shared<HVNDocument>();
     if (!doc->Create(file) || !doc->Open(file)) {
@@ -56,6 +67,13 @@ bool writeDataFile(const FolderItem& file, int64_t viewMode)
         entry->Bonus = (i % 9 == 0) ? 25 : 0;
         entry->DoCommit();
     }
+    if (timer) {
+        auto running = doc->NewTCTimer();
+        running->Job = ids[0];
+        running->StartTime = Date(2024, 5, 15, 8, 5);
+        running->EndTime = Date(2024, 5, 15, 8, 6);
+        running->DoCommit();
+    }
     doc->ExpandedSettings->LastSelDate = Date(2024, 5, 13);
     doc->ExpandedSettings->LastDateRunLength = 7;
     doc->ExpandedSettings->LastJobSelected = -1;
@@ -65,19 +83,53 @@ bool writeDataFile(const FolderItem& file, int64_t viewMode)
     return true;
 }
 
+// Opens the calendar's context menu over the cell of a day, as a right click does.
+void openCalendarMenu(KXCalendarControl* calendar, const Date& day)
+{
+    const QString cell = calendar->FindCellForDate(day);
+    if (cell.isEmpty()) {
+        return;
+    }
+    const KXCalendarModel& m = calendar->model();
+    const QPoint centre(
+        static_cast<int>(KXCalendarModel::GetColumn(cell) * m.CellWidth() + m.CellWidth() / 2),
+        static_cast<int>(m.TitleHeight() + m.DayBarHeight() +
+                         KXCalendarModel::GetRow(cell) * m.CellHeight() + m.CellHeight() / 2));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, centre, calendar->mapToGlobal(centre));
+    QApplication::sendEvent(calendar, &request);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installDesktopServices();
     ScopedClock clock(Date(2024, 5, 15, 10, 30).TotalSeconds());
-    const QString view = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("week");
+    const QStringList args = app.arguments().mid(1);
     const QStringList views{"days", "week", "month", "year"};
-    const int64_t mode = std::max<int64_t>(0, views.indexOf(view.toLower()));
+    int64_t mode = 1;
+    int closeAfter = -1;
+    QString picture;
+    for (const QString& arg : args) {
+        bool number = false;
+        const int ms = arg.toInt(&number);
+        if (views.contains(arg.toLower())) {
+            mode = views.indexOf(arg.toLower());
+        } else if (number) {
+            closeAfter = ms;
+        } else if (arg.endsWith(QStringLiteral(".png"))) {
+            picture = arg;
+        }
+    }
+    if (args.contains(QStringLiteral("dark"))) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(palettetest::DarkPalette());
+    }
 
     QTemporaryDir folder;
     const FolderItem file(folder.path() + QStringLiteral("/Hourvane Data"));
-    if (!writeDataFile(file, mode)) {
+    if (!writeDataFile(file, mode, args.contains(QStringLiteral("timer")))) {
         return 1;
     }
     auto doc = std::make_shared<HVNDocument>();
@@ -89,9 +141,18 @@ int main(int argc, char** argv)
     window->activateWindow();
     window->documentFile = file;
     window->OpenFile(doc);
-    if (argc > 2) {
-        QTimer::singleShot(QString::fromLocal8Bit(argv[2]).toInt(), &app,
-                           &QApplication::closeAllWindows);
+    if (args.contains(QStringLiteral("menu"))) {
+        QTimer::singleShot(
+            500, window, [window] { openCalendarMenu(window->CalendarView(), Date(2024, 6, 1)); });
+    }
+    if (!picture.isEmpty()) {
+        QTimer::singleShot(1000, &app, [&app, window, picture] {
+            window->screen()->grabWindow(0).save(picture);
+            app.closeAllWindows();
+        });
+    }
+    if (closeAfter >= 0) {
+        QTimer::singleShot(closeAfter, &app, &QApplication::closeAllWindows);
     }
     return app.exec();
 }

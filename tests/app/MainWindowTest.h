@@ -143,18 +143,29 @@ protected:
                 window->TotalPayLabel()->text()};
     }
 
-    // Clicks the calendar's cell of a day of the month shown, as the user does.
-    void clickCalendarDay(const Date& day)
+    // The centre of the calendar's cell of a day in the grid shown (the neighbouring months'
+    // days included); a null point when the grid does not show the day.
+    QPoint calendarCell(const Date& day) const
     {
         KXCalendarControl* cal = window->CalendarView();
         cal->grab(); // lays the grid out, as a paint does
         const QString cell = cal->FindCellForDate(day);
-        ASSERT_FALSE(cell.isEmpty()) << day.SQLDate().toStdString();
+        if (cell.isEmpty()) {
+            return QPoint();
+        }
         const KXCalendarModel& m = cal->model();
-        const QPoint centre(
+        return QPoint(
             static_cast<int>(KXCalendarModel::GetColumn(cell) * m.CellWidth() + m.CellWidth() / 2),
             static_cast<int>(m.TitleHeight() + m.DayBarHeight() +
                              KXCalendarModel::GetRow(cell) * m.CellHeight() + m.CellHeight() / 2));
+    }
+
+    // Clicks the calendar's cell of a day of the month shown, as the user does.
+    void clickCalendarDay(const Date& day)
+    {
+        KXCalendarControl* cal = window->CalendarView();
+        const QPoint centre = calendarCell(day);
+        ASSERT_FALSE(centre.isNull()) << day.SQLDate().toStdString();
         QTest::mouseMove(cal, centre);
         QTest::mouseClick(cal, Qt::LeftButton, {}, centre);
     }

@@ -8,77 +8,9 @@
 set -euo pipefail
 
 build=$1
-source "$(dirname "$0")/../support/installed_program.sh"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
-data_file=$HOME/Documents/"Hourvane Data"
-preferences=$HOME/.config/"Hourvane Preferences"
-
-# The shown windows of a process.
-windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
-# Its shown main windows: titled "Hourvane" and 560 wide.
-main_windows_of() {
-    local w
-    for w in $(windows_of "$1"); do
-        if [ "$(xdotool getwindowname "$w")" = "Hourvane" ] &&
-            xdotool getwindowgeometry "$w" | grep -q 'Geometry: 560x'; then
-            echo "$w"
-        fi
-    done
-}
-# Waits until the process shows `count` main windows.
-wait_main_windows() {
-    local pid=$1 count=$2 i
-    for i in $(seq 1 200); do
-        [ "$(main_windows_of "$pid" | wc -l)" -eq "$count" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the program ended; expected $count main windows"
-        sleep 0.1
-    done
-    fail "expected $count main windows, found $(main_windows_of "$pid" | wc -l)"
-}
-# Waits until the process shows a window (a message box), answers it with Return and waits
-# until it has gone.
-answer_message() {
-    local pid=$1 i w
-    for i in $(seq 1 200); do
-        w=$(windows_of "$pid" | sed -n 1p)
-        if [ -n "$w" ]; then
-            [ -z "$(main_windows_of "$pid")" ] || fail "a main window is open"
-            xdotool windowfocus --sync "$w"
-            xdotool key Return
-            # Gone before the next box is looked for.
-            for i in $(seq 1 200); do
-                windows_of "$pid" | grep -qx "$w" || return 0
-                sleep 0.1
-            done
-            fail "the message box stayed open"
-        fi
-        kill -0 "$pid" 2>/dev/null || fail "the program ended without a message"
-        sleep 0.1
-    done
-    fail "no message box"
-}
-# Waits for the process to end and sets `exit_code` to its exit code. (Not in a subshell: only
-# this shell can wait for its children.)
-wait_exit() {
-    local pid=$1 i
-    for i in $(seq 1 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    exit_code=0
-    wait "$pid" || exit_code=$?
-}
-# Quits with Ctrl+Q in a main window and checks the exit code.
-quit_with_ctrl_q() {
-    local pid=$1 w
-    w=$(main_windows_of "$pid" | sed -n 1p)
-    xdotool windowfocus --sync "$w"
-    xdotool key ctrl+q
-    wait_exit "$pid"
-    [ "$exit_code" -eq 0 ] || fail "Quit did not end the run with 0 but $exit_code"
-}
-size_of() { stat -c %s "$1" 2>/dev/null || echo missing; }
 # Opens Help > About Hourvane from the keyboard (Alt takes the menu bar, Left wraps round to
 # Help, Up from its first item to its last, File Doctor..., and Up again to About) and waits
 # for the about box.

@@ -145,6 +145,27 @@ TEST_F(ListBoxTest, MouseDownAnsweredTrueTakesThePress)
     }
 }
 
+TEST_F(ListBoxTest, PressesOnTheHeadingRowReachTheOwner)
+{
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    QHeaderView* heading = list->header();
+    const QPoint onJob(heading->sectionViewportPosition(0) + 20, heading->height() / 2);
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken" : "left to the list");
+        std::vector<QPoint> downs;
+        list->MouseDown = [&](int64_t x, int64_t y) {
+            downs.emplace_back(static_cast<int>(x), static_cast<int>(y));
+            return take;
+        };
+        const Qt::SortOrder before = heading->sortIndicatorOrder();
+        click(heading->viewport(), onJob);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0], heading->viewport()->mapTo(list, onJob));
+        EXPECT_EQ(heading->sortIndicatorOrder() == before, take) << "a taken press sorts nothing";
+    }
+}
+
 TEST_F(ListBoxTest, OwnerCanPaintACellsBackground)
 {
     std::vector<std::pair<int64_t, int64_t>> asked;

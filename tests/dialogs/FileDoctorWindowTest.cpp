@@ -178,7 +178,7 @@ TEST_F(FileDoctorTest, QuickRepairOfADamagedFileKeepsEveryReadableEntryAndACopy)
     }
     ASSERT_GT(second, 0);
     QByteArray badLength = whole;
-    badLength[second + 2] = '\x7f';
+    badLength[static_cast<qsizetype>(second) + 2] = '\x7f';
     const struct
     {
         const char* what;

@@ -195,7 +195,9 @@ TEST_F(DataDocumentTest, TimerIsAnEntryWrittenAtOnceAndKeptUnderItsOwnType)
     EXPECT_EQ(doc->GetTimeCard(1000), nullptr);
     QByteArray file = bytes();
     ASSERT_EQ(file.size(), 856);
-    EXPECT_EQ(typeAt(file, 784), "TIME"); // until the timer's own commit
+    // A timer from the moment it is made, so that a run ending now leaves a timer to stop or
+    // clear, never a stray entry.
+    EXPECT_EQ(typeAt(file, 784), "TMR_");
 
     timer->Rate = 18;
     ASSERT_TRUE(timer->DoCommit());
@@ -218,6 +220,109 @@ TEST_F(DataDocumentTest, TimerIsAnEntryWrittenAtOnceAndKeptUnderItsOwnType)
     ASSERT_TRUE(found->Delete());
     EXPECT_EQ(again->GetTCTimer(), nullptr);
     EXPECT_EQ(typeAt(bytes(), 784), "FREE");
+
+    // A timer never takes the identifier of an entry that is being made and not written yet.
+    auto next = again->NewTCTimer();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->ID(), entry->ID());
+}
+
+TEST_F(DataDocumentTest, StoppedTimerBecomesAnEntryInPlaceUnderItsIdentifier)
+{
+    auto doc = open();
+    storedEntry(*doc, 1000, Date(2024, 3, 1, 9), Date(2024, 3, 1, 10));
+    auto timer = doc->NewTCTimer();
+    ASSERT_TRUE(timer);
+    const int64_t id = timer->ID();
+    const int64_t at = timer->Pointer;
+    timer->EndTime = Date(2024, 3, 15, 12, 5);
+    ASSERT_TRUE(timer->DoCommit());
+
+    // Reopened while the timer runs: the entries' counter starts afresh and must skip it.
+    doc = reopen(doc);
+    auto made = doc->NewTimeCard();
+    EXPECT_NE(made->ID(), id);
+    auto entry = doc->FinishTCTimer(doc->GetTCTimer());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->ID(), id);
+    EXPECT_EQ(entry->type(), "TIME");
+    EXPECT_EQ(entry->Pointer, at);
+    EXPECT_EQ(entry->EndTime, Date(2024, 3, 15, 12, 5));
+    EXPECT_EQ(doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(doc->GetTimeCard(id), entry);
+    const QByteArray file = bytes();
+    EXPECT_EQ(file.size(), at + 72);
+    EXPECT_EQ(typeAt(file, static_cast<int>(at)), "TIME");
+
+    doc = reopen(doc);
+    EXPECT_EQ(doc->GetTCTimer(), nullptr);
+    ASSERT_TRUE(doc->GetTimeCard(id));
+    EXPECT_EQ(doc->GetTimeCard(id)->EndTime, Date(2024, 3, 15, 12, 5));
+    EXPECT_EQ(doc->TableOf("TIME")->blocks.Count(), 2u);
+}
+
+// Earlier versions could give an entry the running timer's identifier after a reopen. Stopping
+// such a timer must not replace that entry.
+TEST_F(DataDocumentTest, StoppedTimerTakesANewIdentifierWhenAnEntryHoldsItsOwn)
+{
+    QByteArray older = idPayload(1000, 64);
+    qToBigEndian<double>(Date(2024, 3, 1, 9).TotalSeconds(), older.data() + 12);
+    QByteArray running = idPayload(1000, 64);
+    qToBigEndian<double>(Date(2024, 3, 15, 8).TotalSeconds(), running.data() + 12);
+    auto doc = openWith(header() + block("TIME", older) + block("TMR_", running));
+    ASSERT_TRUE(opened);
+    auto kept = doc->GetTimeCard(1000);
+    ASSERT_TRUE(kept);
+
+    auto entry = doc->FinishTCTimer(doc->GetTCTimer());
+    ASSERT_TRUE(entry);
+    EXPECT_NE(entry->ID(), 1000);
+    EXPECT_EQ(doc->GetTimeCard(1000), kept);
+    EXPECT_EQ(doc->GetTimeCard(entry->ID()), entry);
+    EXPECT_EQ(int32At(bytes(), static_cast<int>(entry->Pointer) + 8), entry->ID());
+
+    const int64_t id = entry->ID();
+    doc = reopen(doc);
+    ASSERT_TRUE(doc->GetTimeCard(1000));
+    ASSERT_TRUE(doc->GetTimeCard(id));
+    EXPECT_EQ(doc->GetTimeCard(1000)->StartTime, Date(2024, 3, 1, 9));
+    EXPECT_EQ(doc->GetTimeCard(id)->StartTime, Date(2024, 3, 15, 8));
+    EXPECT_EQ(doc->GetTCTimer(), nullptr);
+}
+
+TEST_F(DataDocumentTest, TimerThatCannotBeStoppedKeepsRunning)
+{
+    for (const bool entryHoldsTimersID : {false, true}) {
+        SCOPED_TRACE(entryHoldsTimersID ? "an entry holds the timer's identifier" : "plain");
+        messages.texts.clear();
+        QByteArray running = idPayload(1000, 64);
+        qToBigEndian<double>(Date(2024, 3, 15, 8).TotalSeconds(), running.data() + 12);
+        const QByteArray before = header() + settings(0) +
+                                  block("TIME", idPayload(entryHoldsTimersID ? 1000 : 1001, 64)) +
+                                  block("TMR_", running);
+        auto doc = openWith(before);
+        ASSERT_TRUE(opened);
+        auto timer = doc->GetTCTimer();
+        ASSERT_TRUE(timer);
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(timer->Pointer));
+            EXPECT_EQ(doc->FinishTCTimer(timer), nullptr);
+        }
+        EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + file().NativePath()});
+        EXPECT_EQ(bytes(), before);
+        auto still = doc->GetTCTimer();
+        ASSERT_TRUE(still);
+        EXPECT_EQ(still->ID(), 1000);
+        EXPECT_EQ(still->StartTime, Date(2024, 3, 15, 8));
+        EXPECT_EQ(doc->TableOf("TIME")->blocks.Count(), 1u);
+
+        // Once the file takes writes again, the stop goes through.
+        auto entry = doc->FinishTCTimer(still);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(doc->GetTCTimer(), nullptr);
+        EXPECT_EQ(doc->TableOf("TIME")->blocks.Count(), 2u);
+        doc->Close();
+    }
 }
 
 TEST_F(DataDocumentTest, ViewModeAndFlagAreWrittenToTheHeaderAtOnce)

@@ -124,6 +124,8 @@ TEST(Date, TextForms)
     EXPECT_EQ(d.ShortDate(), "3/7/24"); // the tests run in en_US
     EXPECT_EQ(d.ShortTime(), "2:05 PM");
     EXPECT_EQ(Date(0, 1, 2).ShortDate(), "1/2/0");
+    EXPECT_EQ(d.LongDate(), "Thursday, March 7, 2024");
+    EXPECT_EQ(Date(0, 1, 2).LongDate(), "1/2/0") << "beyond the locale's calendar: the short form";
 }
 
 TEST(Date, TheCLocaleShowsDatesAsUSEnglish)

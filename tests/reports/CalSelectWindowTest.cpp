@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "ReportWindowDriver.h"
 #include "platform/Clock.h"
 
 #include <QGuiApplication>
@@ -12,7 +12,7 @@ namespace {
 int openPicker(const std::shared_ptr<Date>& day, QPoint place,
                const std::function<void(CalSelectWindow&)>& step)
 {
-    ModalDriver driver;
+    ReportWindowDriver driver;
     driver.picker = step;
     CalSelectWindow window;
     window.Selection = day;

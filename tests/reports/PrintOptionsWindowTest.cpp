@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "ReportWindowDriver.h"
 #include "controls/JobPopupMenu.h"
 #include "fields/KXEditField.h"
 #include "platform/DateParser.h"
@@ -63,7 +63,7 @@ protected:
     HVNJobPtr web;
     HVNJobPtr writing;
     std::shared_ptr<HVNPrintOptions> options;
-    ModalDriver driver;
+    ReportWindowDriver driver;
 };
 
 TEST_F(PrintOptionsTest, ControlsLieWhereTheLayoutPutsThem)

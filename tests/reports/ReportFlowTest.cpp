@@ -1,7 +1,7 @@
 #include "reports/ReportFlow.h"
-#include "ModalDriver.h"
 #include "PrintTestSupport.h"
 #include "ReportFixture.h"
+#include "ReportWindowDriver.h"
 #include "controls/JobPopupMenu.h"
 #include "fields/KXEditField.h"
 #include "platform/FileDialogs.h"
@@ -76,7 +76,7 @@ protected:
 
     HVNDocumentPtr doc;
     JobPopupMenu jobMenu;
-    ModalDriver driver;
+    ReportWindowDriver driver;
     // The printer dialog: a printer writing a PDF file, or nothing when `cancelPrinting`.
     QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     int printerDialogs = 0;
@@ -301,7 +301,7 @@ TEST(ReportFlowWithoutJobs, RefusesBeforeTheDialog)
         jobMenu.RefreshList(*doc->GetJobList());
         ASSERT_EQ(jobMenu.count(), 0);
         for (bool exportFile : {false, true}) {
-            ModalDriver driver;
+            ReportWindowDriver driver;
             ReportFlow::DoPrintRange(nullptr, doc, jobMenu, exportFile);
             EXPECT_TRUE(driver.shown.isEmpty());
         }

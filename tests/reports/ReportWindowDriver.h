@@ -18,7 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-class ModalDriver
+class ReportWindowDriver
 {
 public:
     std::function<void(PrintOptionsWindow&)> options;
