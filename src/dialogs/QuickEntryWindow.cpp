@@ -156,6 +156,9 @@ HVNTimeCardPtr QuickEntryWindow::DoQuickEntry(QWidget* parent, const HVNJobPtr& 
         }
     }
     jobField->setEditText(job ? job->Label : QString());
+    // The field has the focus when the window opens: what the user types replaces the job
+    // offered instead of running on from its end.
+    jobField->lineEdit()->selectAll();
     for (int64_t i = 1; i <= 10; ++i) {
         timeField->addItem(Format(double(i * kMinuteStep), QStringLiteral("#")));
     }

@@ -93,6 +93,9 @@ TEST_F(QuickEntryWindowTest, LooksAsLaidOutAndOpensWithTheJobGiven)
             EXPECT_EQ(w.noteField->geometry(), QRect(285, 38, 245, 22));
             EXPECT_EQ(w.StaticText2->text(), "Minutes");
             EXPECT_TRUE(w.jobField->hasFocus());
+            // Typing at once replaces the job offered.
+            QTest::keyClicks(w.jobField->lineEdit(), "Porch");
+            EXPECT_EQ(w.jobField->currentText(), "Porch");
             click(w.cancelButton);
         });
         EXPECT_EQ(entry, nullptr);
