@@ -1,4 +1,5 @@
-// hourvane-totals FILE YEAR: opens a data file as the application does and prints the total
+// hourvane-totals FILE YEAR: reads a data file as the application does, but read-only (it takes
+// no lock and writes nothing, not even to a damaged file), and prints the total
 // hours and pay of the given year's entries of all jobs, formatted as the main window's
 // summary shows them. A tool for timing Hourvane against other time trackers, process against
 // process; it is not part of the application and is not installed.
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
 
     const FolderItem file(QString::fromLocal8Bit(argv[1]));
     auto document = std::make_shared<HVNDocument>();
+    // It only reads: no lock, and nothing written, not even to a damaged file.
+    document->setReadOnly(true);
     if (!document->Open(file)) {
         // A file of another format version is refused without a message.
         if (!messageShown) {

@@ -1,6 +1,7 @@
 // The hourvane-totals program, run as a process on small data files.
 #include "support/DataFileTest.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
 
@@ -89,5 +90,45 @@ TEST_F(HourvaneTotalsTest, PrintsTheYearsTotalsOrSaysWhyNot)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The program only reads: a damaged file is neither rescued nor copied, and a file that a
+// document holds open (and locked) is read all the same.
+TEST_F(HourvaneTotalsTest, ReadsWithoutWritingOrLocking)
+{
+    auto doc = open();
+    auto job = doc->NewJob();
+    ASSERT_TRUE(job->DoCommit());
+    auto e = doc->NewTimeCard();
+    e->Job = job->ID();
+    e->StartTime = Date(2015, 3, 2, 9, 0);
+    e->EndTime = Date(2015, 3, 2, 13, 0);
+    e->Rate = 10;
+    ASSERT_TRUE(e->DoCommit());
+    doc->Close();
+    // The file ends in half an entry, as a write cut short leaves it.
+    const QByteArray damaged = bytes() + testfile::block("TIME", testfile::zeros(64)).left(30);
+    testfile::write(path(), damaged);
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a document" : "not held");
+        HVNDocumentPtr holder;
+        if (held) {
+            holder = std::make_shared<HVNDocument>();
+            ASSERT_TRUE(holder->Open(file()));
+        }
+        const ProgramRun r = run({path(), "2015"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "Total Hours: 4.00\nTotal Pay: $40.00\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(bytes(), damaged);
+        if (holder) {
+            holder->Close();
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            before); // no copy, no lock file left
     }
 }

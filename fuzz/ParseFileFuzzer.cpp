@@ -2,28 +2,14 @@
 // then writes to whatever was read and reads the result again: nothing may crash, hang, leak
 // or read out of bounds, and after the first write the file must read cleanly to its end,
 // with every record that was committed.
-#include "platform/MessageBox.h"
+#include "FuzzFile.h"
 #include "documents/HVNDocument.h"
+#include "platform/MessageBox.h"
 
-#include <QDir>
-#include <QFile>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
-
-QString workFolder()
-{
-    static const QString folder = [] {
-        const QString base =
-            QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        const QString f = base + QStringLiteral("/hourvane-fuzz-%1").arg(::getpid());
-        QDir().mkpath(f);
-        return f;
-    }();
-    return folder;
-}
 
 // Touches everything a window would read of the records.
 void readEverything(const HVNDocumentPtr& doc)
@@ -55,16 +41,9 @@ void readEverything(const HVNDocumentPtr& doc)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MessageBox::setHandler([](const QString&) {});
-    const QString folder = workFolder();
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/data");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            return 0;
-        }
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const QString path = writeFuzzFile(QStringLiteral("data"), data, size);
+    if (path.isEmpty()) {
+        return 0;
     }
 
     auto doc = std::make_shared<HVNDocument>();
@@ -77,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     readEverything(doc);
 
-    // New records go to the end of the file, after any damaged tail has been cut off.
+    // New records go to the end of the file, after whatever damage the rescue made free space.
     if (const HVNJobListPtr jobs = doc->GetJobList(); !jobs->Item.empty()) {
         jobs->Item.front()->Delete();
     }

@@ -9,13 +9,13 @@
 #include "documents/UserDefaults.h"
 #include "help/HelpWindow.h"
 #include "platform/BrenvikKit.h"
+#include "platform/FileLock.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "platform/widgets/MenuBar.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -121,7 +121,8 @@ void App::Event_OpenDocument(const FolderItem& file)
         quitWith(kNoDataFile);
         return;
     }
-    if (!file.Exists()) {
+    // An empty file is what a creation cut short leaves behind; it is made anew.
+    if (!file.Exists() || (file.isFile() && file.Length() == 0)) {
         const FolderItem folder = file.Parent();
         if (!folder.Exists()) {
             folder.CreateAsFolder(); // a failure shows when the file is created
@@ -231,23 +232,22 @@ FolderItem App::GetDocumentsFolder()
 
 bool App::isAppAlreadyRunning()
 {
-    if (instanceMutex) {
+    if (mInstanceTested) {
         return false;
     }
+    mInstanceTested = true;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    instanceMutex = std::make_unique<QLockFile>(
-        folder.isEmpty()
-            ? QString()
-            : QDir(folder).filePath(QStringLiteral("org.hourvane.single-instance.lock")));
-    // A lock held by a running copy is never taken over, however old; one left by a copy that
-    // ended without releasing it is.
-    instanceMutex->setStaleLockTime(0);
-    if (instanceMutex->tryLock(0)) {
-        return false;
-    }
+    // A lock held by a running copy is never taken over, however old; one that no living
+    // process holds is, even an empty one left by a copy killed while it took the lock.
+    FileLock::Result result = FileLock::Result::Unavailable;
+    instanceMutex = FileLock::Take(folder.isEmpty() ? QString()
+                                                    : QDir(folder).filePath(QStringLiteral(
+                                                          "org.hourvane.single-instance.lock")),
+                                   &result);
     // Only a lock that another copy holds stops the run. When no lock can be made at all (no
-    // runtime folder, no permission), the copy runs unguarded rather than not at all.
-    return instanceMutex->error() == QLockFile::LockFailedError;
+    // runtime folder, no permission), the copy runs unguarded rather than not at all; the
+    // lock on the data file still keeps a second copy from writing it.
+    return result == FileLock::Result::Held;
 }
 
 int App::WindowCount()

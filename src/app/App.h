@@ -10,7 +10,7 @@
 
 class DocumentWindow;
 class MenuBar;
-class QLockFile;
+class FileLock;
 
 // The application object: one per run, made at start-up (Startup::NewAppInstance) and reached
 // everywhere through App::instance(). It answers the application's events: Open, the two
@@ -56,8 +56,9 @@ public:
     void Event_Open();
     // Opens "Hourvane Data" in the documents folder.
     void Event_NewDocument();
-    // Opens a data file in a main window of its own, creating the file when it does not exist;
-    // a file already shown only brings its window to the front. A null file, a file that
+    // Opens a data file in a main window of its own, creating the file when it does not exist
+    // or is empty (a creation cut short); a file already shown only brings its window to the
+    // front. A null file, a file that
     // cannot be created and a file that cannot be opened end the run.
     void Event_OpenDocument(const FolderItem& file);
     // The re-open event ("aevt", "rapp") while no window is open raises NewDocument. Answers
@@ -91,7 +92,9 @@ public:
     static int WindowCount();
 
     // The single-instance lock; empty until the first single-instance test.
-    std::unique_ptr<QLockFile> instanceMutex;
+    std::unique_ptr<FileLock> instanceMutex;
+    // Set once the single-instance test has run.
+    bool mInstanceTested = false;
 
     static const QString kHomePage;
     static const QString kSupportPage;

@@ -4,6 +4,7 @@
 #include "app/BundlePictures.h"
 #include "app/MainMenu.h"
 #include "platform/FileTypes.h"
+#include "platform/QuitSignals.h"
 #include "platform/widgets/DesktopServices.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ int Startup::Main(QApplication& qapp)
     // Automatic quit comes on with the application's Open event.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     installDesktopServices();
+    // The desktop's requests to end the program (log-out, Ctrl+C in a terminal) quit it as the
+    // Quit command does, so every window saves its view state first.
+    QuitSignals::Install();
 
     FileTypes::_Initialize();
     const std::unique_ptr<App> app = NewAppInstance();

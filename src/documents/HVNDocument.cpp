@@ -25,10 +25,13 @@ bool HVNDocument::Open(const FolderItem& file)
         auto settings = HVNBlock::Make<HVNExpandedSettingsBlock>();
         settings->setDocument(weak_from_this().lock());
         settings->init();
-        if (!settings->DoCommit()) {
+        if (!isReadOnly() && !settings->DoCommit()) {
             return false;
         }
         ExpandedSettings = settings;
+    }
+    if (isReadOnly()) {
+        blockTrash.clear();
     }
     // Surplus settings blocks are freed from the last one found to the first.
     while (!blockTrash.empty()) {
@@ -193,7 +196,7 @@ bool HVNDocument::setSelectedTab(int64_t value)
         return false;
     }
     h->SelectedTab = value;
-    return h->DoCommit();
+    return !h->isChanged() || h->DoCommit();
 }
 
 bool HVNDocument::ShowAll() const
@@ -209,7 +212,7 @@ bool HVNDocument::setShowAll(bool value)
         return false;
     }
     h->ShowAll = value;
-    return h->DoCommit();
+    return !h->isChanged() || h->DoCommit();
 }
 
 bool HVNDocument::CanConvertDocumentVersion(double version)
@@ -271,6 +274,34 @@ double HVNDocument::ProvideVersionFromHeader(HVNBlock& header)
 {
     const auto* h = dynamic_cast<HVNHeader*>(&header);
     return h ? h->Version() : 0;
+}
+
+QStringList HVNDocument::ProvideBlockTypes()
+{
+    return {kTimeType, kJobType, kFreeType, kNoteType, kTimerType, kSettingsType, kHeaderType};
+}
+
+int64_t HVNDocument::ProvideSizeForType(const QString& type)
+{
+    if (type == kTimeType || type == kTimerType) {
+        return HVNTimeCard::kPayloadSize;
+    }
+    if (type == kJobType) {
+        return HVNJob::kPayloadSize;
+    }
+    if (type == kNoteType) {
+        return HVNNoteBlock::kPayloadSize;
+    }
+    if (type == kSettingsType) {
+        return HVNExpandedSettingsBlock::kPayloadSize;
+    }
+    if (type == kHeaderType) {
+        return HVNHeader::kPayloadSize;
+    }
+    if (type == kFreeType) {
+        return 0;
+    }
+    return -1;
 }
 
 bool HVNDocument::LoadsOnDemand(const QString& type)

@@ -26,7 +26,8 @@ public:
     // Reads the file, then repairs its settings blocks: writes one when the file has none and
     // frees every settings block after the first. Answers false when the file cannot be read
     // (the reader has shown why) or when a settings block could not be written (the writer has
-    // shown why); the document is then not to be used.
+    // shown why); the document is then not to be used. A read-only document repairs nothing:
+    // a missing settings block is made in memory only.
     bool Open(const FolderItem& file) override;
 
     // New records bound to this document, with the next free identifier of their type and the
@@ -61,10 +62,12 @@ public:
 
     // The view mode kept in the header block (0 days, 1 week, 2 month, 3 year).
     int64_t SelectedTab() const;
-    // Sets the view mode and writes the header at once; answers false when it was not written.
+    // Sets the view mode and writes the header at once when the mode differs from the stored
+    // one; answers false when it had to be written and was not.
     bool setSelectedTab(int64_t value);
     bool ShowAll() const;
-    // Sets the flag and writes the header at once; answers false when it was not written.
+    // Sets the flag and writes the header at once when it differs from the stored one;
+    // answers false when it had to be written and was not.
     bool setShowAll(bool value);
 
     // The second and later settings blocks met while reading; emptied by Open.
@@ -83,6 +86,9 @@ protected:
     // A time entry and the timer never share an identifier: stopping a timer turns it back
     // into an entry under the same identifier.
     QStringList TypesSharingIdentifiers(const QString& type) override;
+    // Answered from the record classes' sizes: making a settings block has side effects.
+    int64_t ProvideSizeForType(const QString& type) override;
+    QStringList ProvideBlockTypes() override;
 
 private:
     template<typename T> std::shared_ptr<T> newRecord();

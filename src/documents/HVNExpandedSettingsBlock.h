@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/HVNBlock.h"
 #include "platform/Date.h"
+#include "store/HVNBlock.h"
 
 #include <cstdint>
 #include <memory>

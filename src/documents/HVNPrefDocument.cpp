@@ -73,3 +73,18 @@ double HVNPrefDocument::ProvideVersionFromHeader(HVNBlock& header)
     const auto* h = dynamic_cast<HVNHeader*>(&header);
     return h ? h->Version() : 0;
 }
+
+QStringList HVNPrefDocument::ProvideBlockTypes()
+{
+    return {QStringLiteral("Hrvn"), QStringLiteral("ExSt"), kPrefType};
+}
+
+QString HVNPrefDocument::FileKind() const
+{
+    return QStringLiteral("preferences file");
+}
+
+QString HVNPrefDocument::ReopenAdvice() const
+{
+    return QStringLiteral("Quit Hourvane and start it again.");
+}

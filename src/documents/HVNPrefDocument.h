@@ -25,6 +25,12 @@ protected:
     QString ProvideHeaderSignature() override;
     int64_t ProvideSizeForHeader() override;
     double ProvideVersionFromHeader(HVNBlock& header) override;
+    QStringList ProvideBlockTypes() override;
+    QString FileKind() const override;
+    QString ReopenAdvice() const override;
+    // The application holds it for the whole run, and a second copy of the program stops
+    // before it opens it.
+    bool UsesLockFile() const override { return false; }
 };
 
 using HVNPrefDocumentPtr = std::shared_ptr<HVNPrefDocument>;

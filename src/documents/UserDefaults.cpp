@@ -34,7 +34,18 @@ HVNPrefDocumentPtr UDGetPreferences()
     }
     auto document = std::make_shared<HVNPrefDocument>();
     const FolderItem file = UDPreferencesFile();
-    if (file.Exists()) {
+    if (file.Exists() && !file.isFile()) {
+        // A folder, a FIFO or a device in the file's place is not ours to delete, and reading
+        // a FIFO would wait for ever.
+        state.mQuitting = true;
+        MessageBox::Show(QStringLiteral("The preferences file ") + file.NativePath() +
+                         QStringLiteral(" is not a file, so it cannot be read. Move it out of "
+                                        "the way and start Hourvane again."));
+        Quit::Request(0);
+        return nullptr;
+    }
+    // An empty file is what a creation cut short by a crash leaves: it is made anew.
+    if (file.Exists() && file.Length() > 0) {
         if (!document->Open(file)) {
             UDDeletePreferenceFile();
             state.mQuitting = true;

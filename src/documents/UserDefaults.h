@@ -10,7 +10,9 @@ namespace UserDefaults {
 // later call.
 //
 // A preferences file that cannot be read is deleted, the user is told, and the application is
-// asked to quit: then, and on every later call of the run, the answer is nil. Callers must
+// asked to quit: then, and on every later call of the run, the answer is nil. Something that
+// is not a file in its place (a folder, a FIFO) is not deleted: the message names its path,
+// and the run ends the same way. An empty file (a creation cut short) is made anew. Callers must
 // test for nil and return at once without doing anything further; the run is ending.
 //
 // When the file does not exist it is created, together with its folder. When it cannot be

@@ -3,12 +3,12 @@
 #include "FolderItem.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <cstdint>
 #include <memory>
 
-// A file opened for positioned reads and writes. Every operation says whether it worked;
-// once one has failed the stream stays failed, so a caller can check once at the end too.
+// A regular file opened for positioned reads and writes. Every operation says whether it
+// worked; once one has failed the stream stays failed, so a caller can check once at the end
+// too. Every call passes through FileFaults, so tests can fail any one of them.
 class BinaryStream
 {
 public:
@@ -18,19 +18,36 @@ public:
         CreateNew  // a file that must not exist yet, created empty for writing
     };
 
-    // Answers nullptr when the file cannot be opened in that mode.
-    static std::unique_ptr<BinaryStream> Open(const FolderItem& file, Mode mode);
+    // Which file a stream has open: the same device and inode are the same file, under
+    // whatever name.
+    struct Identity
+    {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
+    // Answers nullptr when the file cannot be opened in that mode. Only regular files are
+    // opened: a folder, a FIFO or a device is refused at once, without waiting on it (EINVAL).
+    // `error`, when given, receives the errno of a refusal.
+    static std::unique_ptr<BinaryStream> Open(const FolderItem& file, Mode mode,
+                                              int* error = nullptr);
 
     ~BinaryStream();
+    BinaryStream(const BinaryStream&) = delete;
+    BinaryStream& operator=(const BinaryStream&) = delete;
 
-    int64_t Length() const;
-    int64_t Position() const;
+    // The file's length, or -1 when it cannot be known.
+    int64_t Length();
+    int64_t Position() const { return mPosition; }
     bool setPosition(int64_t position);
 
-    // Reads up to `count` bytes from the current position.
+    // Reads up to `count` bytes from the current position; fewer at the end of the file.
     QByteArray Read(int64_t count);
     QByteArray ReadAll();
-    bool Write(const QByteArray& bytes);
+    // Writes every byte at the current position, or fails. `written`, when given, receives how
+    // many bytes reached the file, also when the write failed part of the way.
+    bool Write(const QByteArray& bytes, int64_t* written = nullptr);
     // Cuts or extends the file to `length` bytes.
     bool Truncate(int64_t length);
     // Hands what was written to the system, without waiting for the disk: later reads of the
@@ -42,10 +59,17 @@ public:
     bool Close();
 
     bool ok() const { return !mFailed; }
+    // The errno of the first failure, 0 while none failed.
+    int error() const { return mError; }
+    Identity identity() const { return mIdentity; }
 
 private:
-    explicit BinaryStream(const QString& path) : mFile(path) {}
+    explicit BinaryStream(int fd) : mFd(fd) {}
+    bool fail(int error);
 
-    QFile mFile;
+    int mFd = -1;
+    int64_t mPosition = 0;
+    Identity mIdentity;
     bool mFailed = false;
+    int mError = 0;
 };

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 FolderItem::FolderItem(const QString& path)
     : mPath(path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
 {
@@ -37,6 +39,13 @@ bool FolderItem::Exists() const
 bool FolderItem::isFolder() const
 {
     return !mPath.isEmpty() && QFileInfo(mPath).isDir();
+}
+
+bool FolderItem::isFile() const
+{
+    struct stat info;
+    return !mPath.isEmpty() && ::stat(QFile::encodeName(mPath).constData(), &info) == 0 &&
+           S_ISREG(info.st_mode);
 }
 
 int64_t FolderItem::Length() const

@@ -21,6 +21,9 @@ public:
 
     bool Exists() const;
     bool isFolder() const;
+    // True for a regular file (links followed); false for a folder, a FIFO, a device, a socket
+    // or nothing at all.
+    bool isFile() const;
     int64_t Length() const;
 
     // Creates this folder and any missing parents; answers whether it exists afterwards.

@@ -6,31 +6,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Pushes the folder's entry for a renamed file to the disk. Best effort: some file systems
-// refuse to sync a folder, and the rename itself has already happened.
-void syncFolder(const FolderItem& folder)
+bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, FileSystem::Replace replace)
 {
-    const int fd = ::open(QFile::encodeName(folder.NativePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return Write(target, bytes, nullptr, replace);
 }
 
-} // namespace
-
-bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes)
-{
-    return Write(target, bytes, nullptr);
-}
-
-bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure* failure)
+bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure* failure,
+                     FileSystem::Replace replace)
 {
     auto failed = [failure](Failure step) {
         if (failure) {
@@ -51,8 +33,10 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure*
         const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
         temporary =
             folder.Child(QStringLiteral(".") + target.Name() + QStringLiteral(".") + suffix);
-        if (!temporary.Exists()) {
-            stream = BinaryStream::Open(temporary, BinaryStream::Mode::CreateNew);
+        int error = 0;
+        stream = BinaryStream::Open(temporary, BinaryStream::Mode::CreateNew, &error);
+        if (!stream && error != EEXIST) {
+            return failed(Failure::Create);
         }
     }
     if (!stream) {
@@ -64,12 +48,11 @@ bool SafeFile::Write(const FolderItem& target, const QByteArray& bytes, Failure*
         // A replaced file keeps who may read it.
         QFile::setPermissions(temporary.NativePath(), QFileInfo(target.NativePath()).permissions());
     }
-    ok = ok && ::rename(QFile::encodeName(temporary.NativePath()).constData(),
-                        QFile::encodeName(target.NativePath()).constData()) == 0;
-    if (!ok) {
+    if (!ok || !FileSystem::Rename(temporary, target, replace)) {
         temporary.Delete();
         return failed(Failure::Write);
     }
-    syncFolder(folder);
-    return true;
+    // The target holds the new bytes now, whatever the folder's sync answers; a failed sync
+    // still means they may not survive a power cut, so the write is not reported as done.
+    return FileSystem::SyncFolder(folder) || failed(Failure::Write);
 }

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "FileSystem.h"
 #include "FolderItem.h"
 
 #include <QByteArray>
 
 // Writing a whole file so that it is never left half-written: the bytes go to a new temporary
 // file in the target's folder, are pushed to the disk, and the temporary file is then renamed
-// over the target. On any failure the temporary file is removed and the target is left as it
-// was. Shows no message: the caller says what could not be written.
+// over the target and the folder synced. On any failure the temporary file is removed and the
+// target is left as it was. Shows no message: the caller says what could not be written.
 class SafeFile
 {
 public:
-    // Answers whether the target now holds exactly `bytes`.
-    static bool Write(const FolderItem& target, const QByteArray& bytes);
+    // Answers whether the target now holds exactly `bytes`, on the disk. With
+    // Replace::EmptyOnly the target must not exist yet or be an empty file.
+    static bool Write(const FolderItem& target, const QByteArray& bytes,
+                      FileSystem::Replace replace = FileSystem::Replace::Any);
 
     // The step at which a write failed.
     enum class Failure {
@@ -21,5 +24,6 @@ public:
         Write,  // it could not be written, pushed to the disk or put in place of the target
     };
     // The same, telling through `failure` (when given) where it failed.
-    static bool Write(const FolderItem& target, const QByteArray& bytes, Failure* failure);
+    static bool Write(const FolderItem& target, const QByteArray& bytes, Failure* failure,
+                      FileSystem::Replace replace = FileSystem::Replace::Any);
 };

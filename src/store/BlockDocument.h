@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class FileLock;
 
 struct QStringHasher
 {
@@ -18,8 +21,12 @@ struct QStringHasher
 };
 
 // A block file held open by the program: the whole file read into memory as one object per
-// block, in one table per block type keyed by identifier. Each committed block is written to
-// the file at once; the file is opened only for the length of one operation.
+// block, in one table per block type keyed by identifier (the records of the types the
+// document lets wait are made from the file's bytes, kept in memory, when first used). Each
+// committed block is written to the file at once and pushed to the disk before the commit
+// answers; the file is opened only for the length of one operation. While the document is
+// open, a lock file beside the file keeps every other document, in this copy of the program or
+// another, from opening it.
 //
 // What depends on the kind of file is asked of the concrete document through the protected
 // events below.
@@ -56,20 +63,22 @@ public:
         bool mEnded = false;
     };
 
-    BlockDocument() = default;
-    virtual ~BlockDocument() = default;
+    BlockDocument();
+    virtual ~BlockDocument();
     BlockDocument(const BlockDocument&) = delete;
     BlockDocument& operator=(const BlockDocument&) = delete;
 
     void AddBlockToDatabase(const HVNBlockPtr& block);
-    // Commits the header if it changed, closes every block and empties the index. Answers
-    // false when the header had to be written and could not be.
+    // Commits the header if it changed, closes every block, empties the index and releases
+    // the file's lock. Answers false when the header had to be written and could not be.
     bool Close();
     void ConvertBlock(const HVNBlockPtr& source, const HVNBlockPtr& target);
     bool ConvertDocumentToCurrentVersion();
     bool ConvertVersionCheck();
-    // Creates a new file holding only a header block. Answers false, and leaves the document
-    // unusable, when the file could not be made.
+    // Creates a new file holding only a header block. The file is written under a temporary
+    // name and renamed into place, so that it never exists half-made; a file of that name that
+    // is empty (left by an interrupted creation) is replaced, any other is kept. Answers false,
+    // and leaves the document unusable, when the file could not be made.
     bool Create(const FolderItem& file);
     // Copies the file; answers whether a copy was made.
     bool CreateBackup(const std::optional<FolderItem>& target = std::nullopt);
@@ -82,6 +91,8 @@ public:
     FolderItem getFile() const { return mFile; }
     int64_t GetNextID(HVNBlock& block);
     void MatchForList(BlockTableReceiver& list);
+    // Takes the file's lock (unless the document is read-only) and reads the file. Answers
+    // false, with a message, when another document holds the lock or the file cannot be read.
     virtual bool Open(const FolderItem& file);
     bool ParseFile();
     void RemoveBlockFromDatabase(const HVNBlockPtr& block);
@@ -101,12 +112,36 @@ public:
     // Block types that have a table, in the order the tables were made.
     QStringList TableTypes() const;
 
-    // The offset at which the last parse found the file damaged, or -1. Reading kept every
-    // complete block before it; the file is cut there before anything else is written.
-    int64_t damageOffset() const { return mDamageOffset; }
-    // Repairs the damage the last reading found now, as the first write would: the whole file
-    // is copied beside it first. Answers true when the file is whole afterwards; false when the
-    // repair could not be made (the writer has shown why) or the document is not usable.
+    // A read-only document (set before Open) takes no lock and writes nothing: not even the
+    // header at Close; every write is refused.
+    void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
+    bool isReadOnly() const { return mReadOnly; }
+
+    // The payload size of the blocks of a type: what a block of the type is brought to when it
+    // is committed. 0 when the type's blocks have no fixed size, -1 for a type the document
+    // does not know.
+    int64_t PayloadSizeOf(const QString& type);
+
+    // Stretches of the file that the last parse could not read: it went on at the next
+    // position where a well-formed block starts, so every intact block is kept. Before the
+    // first write the whole file is copied, then each stretch is made free space.
+    struct Damage
+    {
+        int64_t start = 0;
+        int64_t end = 0;
+    };
+    std::vector<Damage> damage() const;
+    // The offset of the first damaged stretch, or -1 when the file read cleanly.
+    int64_t damageOffset() const;
+
+    // True once writing has stopped: a write reached the file but could not be pushed to the
+    // disk, or could not be taken back, so what the disk holds is no longer known. Every later
+    // write is refused; the file must be opened again.
+    bool hasStoppedWriting() const { return mStopped; }
+    // Frees the damaged stretches the last reading found now, as the first write would: the
+    // whole file is copied beside it first, and every block read stays where it is. Answers
+    // true when the file reads cleanly afterwards; false when the repair could not be made (the
+    // message has been shown) or the document is not usable.
     bool RepairDamage();
 
     HVNBlockPtr Header;
@@ -126,6 +161,19 @@ protected:
     // The block types whose identifiers come from one shared range: a type never takes an
     // identifier that one of the others holds. By default a type shares with no other.
     virtual QStringList TypesSharingIdentifiers(const QString& type);
+    // The payload size of a type's blocks, as PayloadSizeOf answers it. The base answer makes
+    // a block with NewBlockForType and measures its fresh payload; a document whose
+    // NewBlockForType does more than make a block answers this itself.
+    virtual int64_t ProvideSizeForType(const QString& type);
+    // The block types the document knows, so that the reader knows their sizes before it meets
+    // them. By default none: the reader learns the types as it meets them.
+    virtual QStringList ProvideBlockTypes() { return {}; }
+    // How messages name the file ("data file", "preferences file") and what they tell the user
+    // to do once it can no longer be written.
+    virtual QString FileKind() const;
+    virtual QString ReopenAdvice() const;
+    // Whether opening the file takes its lock file.
+    virtual bool UsesLockFile() const { return true; }
 
     // Whether the records of a type may be made only when first asked for, after the file was
     // read: a type whose records take their identifier from their payload, whose making has no
@@ -137,21 +185,102 @@ protected:
     void setFile(const FolderItem& file) { mFile = file; }
 
 private:
+    friend class HVNBlock;
+
+    bool writeBlock(const HVNBlockPtr& block, int64_t storedPayload);
+
+    struct Stretch
+    {
+        int64_t start = 0;
+        int64_t end = 0;
+        QByteArray found; // the first bytes of the stretch, as read
+        // A stretch too short to hold a free block is freed together with the block after it,
+        // which first moves to the end of the file.
+        int64_t nextLength = 0;
+        bool nextIsFree = false;
+        std::weak_ptr<HVNBlock> nextBlock;
+    };
+    enum class Fit { None, Weak, Sound };
+    // What the reader knows of a type, by the four bytes that name it.
+    struct TypeInfo
+    {
+        QString text;
+        int64_t size = -1;        // as PayloadSizeOf answers it
+        int8_t classMatches = -1; // whether the class made for it answers this type; -1 not known
+    };
+
+    void readBlocks(const char* base, int64_t size, int64_t offset);
+    Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length,
+                   TypeInfo** info = nullptr);
+    bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length,
+                      TypeInfo** info = nullptr);
+    bool soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to);
+    void noteFixedSize(int64_t size);
+    int64_t resynchronise(const char* base, int64_t size, int64_t from);
+    TypeInfo& typeInfo(uint32_t code);
+    int64_t sizeOfTypeCode(uint32_t code);
+
+    bool takeLock();
+    bool refuseWrite();
+    std::unique_ptr<BinaryStream> openForWriting();
+    bool prefixIs(BinaryStream& stream, int64_t position, int64_t length, uint32_t type);
+    uint32_t storedTypeOf(const HVNBlockPtr& block) const;
+    void setStoredType(const HVNBlockPtr& block, uint32_t type);
+    bool restoreBytes(int64_t position, const QByteArray& bytes);
+    bool lengthIsKnown(BinaryStream& stream);
+    bool append(BinaryStream& stream, const QByteArray& bytes, bool waitForDisk);
+    bool writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block, int64_t storedPayload,
+                      bool waitForDisk);
+    bool rescueIfDamaged();
     bool RescueDamagedFile();
     bool endWriteGroup();
     bool copyFileTo(const FolderItem& target) const;
-    static bool writeFailed(const FolderItem& file);
+    HVNBlockPtr blockStoredAt(int64_t position, const std::weak_ptr<HVNBlock>& likely) const;
+
+    bool writeFailed(const FolderItem& file);
+    bool changedByOther();
+    bool stopWriting();
 
     // A view of the payload of the block stored at `position` of the file as read; nil when no
     // whole block lies there.
     MemoryBlockPtr storedPayload(int64_t position) const;
+    // Enters the block at `offset` by its place when its type's records are made on demand
+    // and the type's first block was read; answers false when the block is to be read now.
+    bool enterStored(uint32_t typeKey, int64_t offset, int64_t length);
+    // Learns from the first block read of a type whether the type's later blocks may wait.
+    void noteReadBlock(uint32_t typeKey, const QString& type, HVNBlock& block);
+
+    // What the reader knows of the types whose records are made on demand, by the four bytes
+    // that name them: where their identifier lies, and their table (nil: read every block).
+    struct OnDemand
+    {
+        int64_t idAt = -1;
+        BlockTable* table = nullptr;
+    };
+    QHash<uint32_t, OnDemand> mOnDemand;
 
     FolderItem mFile;
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
     // The file's bytes as last read, which records read from it view in place.
     std::shared_ptr<const QByteArray> mImage;
     bool mMakingStoredBlock = false;
-    int64_t mDamageOffset = -1;
+    QHash<QString, int64_t> mTypeSizes;
+    QHash<uint32_t, TypeInfo> mTypeInfo;
+    TypeInfo mScratchType;
+    // The payload sizes of the known types that have one.
+    std::vector<int64_t> mFixedSizes;
+    std::vector<Stretch> mDamage;
+    // The blocks whose place in the file holds another type than their own (read under another
+    // type text, or converted and not written since), with that type. Each write in place
+    // expects to find the block's length and type where it lies.
+    QHash<const HVNBlock*, std::pair<std::weak_ptr<HVNBlock>, uint32_t>> mStoredTypes;
+    BinaryStream::Identity mIdentity;
+    bool mHaveIdentity = false;
+    int64_t mKnownLength = 0;
+    std::unique_ptr<FileLock> mLock;
+    FolderItem mRescueCopy;
+    bool mReadOnly = false;
+    bool mStopped = false;
     bool mUnusable = false;
     // The open write groups: how deeply they nest, the file they keep open, and whether
     // writes made in them still wait for their flush.

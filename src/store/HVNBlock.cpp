@@ -1,7 +1,10 @@
 #include "HVNBlock.h"
 
 #include "BlockDocument.h"
+#include "HVNDocumentManager.h"
 #include "platform/MessageBox.h"
+
+#include <cstring>
 
 void HVNBlock::Constructor()
 {
@@ -42,16 +45,38 @@ bool HVNBlock::DoCommit()
         MessageBox::Show(QStringLiteral("Fatal Error: Attempting to Commit() a closed block!"));
         return false;
     }
+    const std::shared_ptr<BlockDocument> document = Document();
+    // What the payload holds now, to be put back when the block cannot be written.
+    const MemoryBlockPtr before = Data;
+    QByteArray beforeBytes;
+    if (Data) {
+        const int64_t fullSize = document ? document->PayloadSizeOf(type()) : 0;
+        if (fullSize > Data->Size()) {
+            MemoryBlockPtr grown = HVNDocumentManager::HVNNewMemoryBlock(fullSize);
+            std::memcpy(grown->data(), Data->data(), static_cast<size_t>(Data->Size()));
+            Data = std::move(grown);
+        } else {
+            beforeBytes = QByteArray(reinterpret_cast<const char*>(Data->data()),
+                                     static_cast<qsizetype>(Data->Size()));
+        }
+    }
     if (BlockIDLocation >= 0 && Data) {
         Data->setInt32Value(BlockIDLocation, static_cast<int32_t>(mBlockID));
     }
     Commit();
-    const std::shared_ptr<BlockDocument> document = Document();
     if (!document) {
         MessageBox::Show(QStringLiteral("Fatal Error: Called Commit while .Document is nil."));
         return false;
     }
-    return document->WriteBlock(shared_from_this());
+    if (document->writeBlock(shared_from_this(), before ? before->Size() : 0)) {
+        return true;
+    }
+    if (Data != before) {
+        Data = before;
+    } else if (Data) {
+        std::memcpy(Data->data(), beforeBytes.constData(), static_cast<size_t>(beforeBytes.size()));
+    }
+    return false;
 }
 
 std::shared_ptr<BlockDocument> HVNBlock::Document() const

@@ -37,7 +37,9 @@ public:
     bool Delete();
     void DoClose();
     // Stores the identifier, raises Commit and writes the block at once. Answers false when
-    // nothing was written; the caller must not go on as if the record were saved.
+    // the block could not be written; the payload then holds what it held before, so the record
+    // still answers isChanged as before the commit. A payload shorter than its type's size (a
+    // short block read from a file) is first brought to full size, so that no field is dropped.
     bool DoCommit();
     virtual std::shared_ptr<BlockDocument> Document() const;
     void DoRollback();

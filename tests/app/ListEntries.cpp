@@ -30,6 +30,8 @@ int main(int argc, char** argv)
         return 2;
     }
     auto doc = std::make_shared<HVNDocument>();
+    // Only reads, while the program holds the file's lock: no lock, nothing written.
+    doc->setReadOnly(true);
     if (!doc->Open(FolderItem(QString::fromLocal8Bit(argv[1])))) {
         return 1;
     }

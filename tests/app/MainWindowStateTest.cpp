@@ -183,6 +183,27 @@ TEST_F(MainWindowTest, ClosingRewritesOnlyTheSettingsBlockAndAChangedMode)
     EXPECT_EQ(after.mid(kHeaderPayload, 256), header);
 }
 
+TEST_F(MainWindowTest, OpeningWritesNothingInAnyView)
+{
+    // Not even to a damaged file: looking at it must not set off the rescue of its damage.
+    for (const int64_t mode : {V::DaysView, V::WeekView, V::MonthView, V::YearView}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(path());
+        auto doc = open();
+        saveView(*doc, mode, at(2024, 3, 11), 7, -1);
+        doc->Close();
+        const QByteArray damaged = bytes() + QByteArray::fromHex("0000ff");
+        testfile::write(path(), damaged);
+        messages.texts.clear();
+
+        showWindow();
+        EXPECT_EQ(window->ViewByMenu()->currentIndex(), mode);
+        EXPECT_EQ(bytes(), damaged);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        closeWindow();
+    }
+}
+
 TEST_F(MainWindowTest, ChangesBeforeTheFileIsBoundRebuildNothing)
 {
     open()->Close();

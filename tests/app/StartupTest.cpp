@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,20 +141,30 @@ TEST_F(AppTest, UnreadablePreferencesEndTheRunBeforeAnyDataFile)
 // first opens, the bad one ends the run, the last is not opened.
 TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
 {
+    const auto bytes = [](const QByteArray& content) {
+        return [content](const QString& p) { testfile::write(p, content); };
+    };
+    const QString bad = FolderItem(path("bad")).NativePath();
     const struct
     {
         const char* what;
-        QByteArray bytes;
+        std::function<void(const QString&)> make;
         QStringList messages;
     } cases[] = {
         {"another block type first",
-         testfile::block("Xxxx", testfile::zeros(256)),
+         bytes(testfile::block("Xxxx", testfile::zeros(256))),
          {"Not a valid file.", kCannotOpen}},
         {"header too small",
-         testfile::block("Hrvn", testfile::zeros(8)),
+         bytes(testfile::block("Hrvn", testfile::zeros(8))),
          {"Not a valid file.  Header too small.", kCannotOpen}},
-        {"another format version", testfile::header(120), {kCannotOpen}},
-        {"empty file", QByteArray(), {"Not a valid file.  Header too small.", kCannotOpen}},
+        {"another format version", bytes(testfile::header(120)), {kCannotOpen}},
+        // Not files at all: refused at once, by name, without waiting on a FIFO for a writer.
+        {"a folder",
+         [](const QString& p) { QDir().mkpath(p); },
+         {"Couldn't open file " + bad, kCannotOpen}},
+        {"a FIFO",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p), 0600), 0); },
+         {"Couldn't open file " + bad, kCannotOpen}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +175,11 @@ TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
         messages.texts.clear();
         quitRequests = 0;
         testfile::write(path("good"), openedDataFile());
-        testfile::write(path("bad"), c.bytes);
+        QDir(path("bad")).removeRecursively();
+        QFile::remove(path("bad"));
+        c.make(path("bad"));
+        const QByteArray before =
+            QFileInfo(path("bad")).isFile() ? testfile::read(path("bad")) : "";
         QFile::remove(path("after"));
 
         app->RaiseStartupEvents({path("good"), path("bad"), path("after")});
@@ -171,9 +187,24 @@ TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
         EXPECT_EQ(messages.texts, c.messages);
         EXPECT_EQ(quitRequests, 1);
         EXPECT_EQ(mainWindows().size(), 1);
-        EXPECT_EQ(testfile::read(path("bad")), c.bytes);
+        if (QFileInfo(path("bad")).isFile()) {
+            EXPECT_EQ(testfile::read(path("bad")), before);
+        }
         EXPECT_FALSE(QFileInfo::exists(path("after")));
     }
+}
+
+TEST_F(AppTest, AnEmptyDataFileIsMadeAnew)
+{
+    // What a first start killed before the rename of its new file leaves: an empty file, and
+    // perhaps a temporary file beside it.
+    QDir().mkpath(QFileInfo(dataFile()).path());
+    testfile::write(dataFile(), QByteArray());
+    app->RaiseStartupEvents({});
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(quitRequests, 0);
+    ASSERT_EQ(mainWindows().size(), 1);
+    EXPECT_EQ(testfile::read(dataFile()).size(), 784);
 }
 
 TEST_F(AppTest, NoDataFileOrOneThatCannotBeCreatedEndsTheRun)

@@ -168,19 +168,44 @@ TEST_F(FileDoctorTest, QuickRepairOfTheSettingsBlocks)
 TEST_F(FileDoctorTest, QuickRepairOfADamagedFileKeepsEveryReadableEntryAndACopy)
 {
     const QList<int64_t> stored = makeFileWithEntries();
-    // The file ends inside a block that was being written.
-    const QByteArray damaged = bytes() + block("TIME", idPayload(1003, 64)).left(30);
-    write(path(), damaged);
-    const QList<int64_t> readable = entriesRead(false);
-    EXPECT_EQ(readable, stored);
-
-    choose(file());
-    quickRepair();
-    EXPECT_EQ(entriesRead(), readable);
+    const QByteArray whole = bytes();
+    // Where the second entry starts: after the header, the settings block and the first entry.
+    int64_t second = 0;
+    for (int64_t at = 0, entries = 0; at < whole.size(); at += int32At(whole, at)) {
+        if (typeAt(whole, at) == "TIME" && ++entries == 2) {
+            second = at;
+        }
+    }
+    ASSERT_GT(second, 0);
+    QByteArray badLength = whole;
+    badLength[static_cast<qsizetype>(second) + 2] = '\x7f';
+    const struct
+    {
+        const char* what;
+        QByteArray damaged;
+        QList<int64_t> readable;
+    } cases[] = {
+        {"the file ends inside a block that was being written",
+         whole + block("TIME", idPayload(1003, 64)).left(30), stored},
+        {"an entry's length word in the middle is damaged", badLength, {stored[0], stored[2]}},
+    };
     const QString copy = dir.path() + "/~Hourvane Data";
-    EXPECT_EQ(read(copy), damaged);
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains(copy));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(copy);
+        messages.texts.clear();
+        write(path(), c.damaged);
+        EXPECT_EQ(entriesRead(false), c.readable);
+
+        choose(file());
+        quickRepair();
+        // Every readable entry is kept, also those after the damage, and nothing is cut.
+        EXPECT_EQ(entriesRead(), c.readable);
+        EXPECT_EQ(bytes().size(), c.damaged.size());
+        EXPECT_EQ(read(copy), c.damaged);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(copy));
+    }
 }
 
 TEST_F(FileDoctorTest, FilesThatAreNotRepaired)
@@ -193,6 +218,7 @@ TEST_F(FileDoctorTest, FilesThatAreNotRepaired)
         QByteArray bytes;
         bool inUse;
         QString message;
+        bool heldElsewhere = false; // open in another copy of the program
     } cases[] = {
         {"a text file", "Just some text, long enough to be read as a length word.", false,
          "Not a valid file.  Header too small."},
@@ -203,14 +229,24 @@ TEST_F(FileDoctorTest, FilesThatAreNotRepaired)
         {"open in a window", dataFile + block("TIME", idPayload(1003, 64)).left(30), true,
          "The file " + path() +
              " is open in a window of Hourvane. Close that window, then repair the file."},
+        {"open in another copy", dataFile + block("TIME", idPayload(1003, 64)).left(30), false,
+         "The data file is open in another copy of Hourvane.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         messages.texts.clear();
         write(path(), c.bytes);
         window->FileInUse = [&](const FolderItem& f) { return c.inUse && f.sameFileAs(file()); };
+        HVNDocumentPtr holder;
+        if (c.heldElsewhere) {
+            holder = std::make_shared<HVNDocument>();
+            ASSERT_TRUE(holder->Open(file()));
+        }
         choose(file());
         quickRepair();
+        if (holder) {
+            holder->Close();
+        }
         EXPECT_EQ(messages.texts, QStringList{c.message});
         EXPECT_EQ(read(path()), c.bytes);
         EXPECT_FALSE(QFile::exists(dir.path() + "/~Hourvane Data"));

@@ -10,10 +10,12 @@ namespace {
 class TimeCardRecordTest : public TimeCardWindowTest
 {
 protected:
-    // The data file read by a document of its own.
+    // The data file read by a document of its own, which only reads: the editor's document
+    // holds the file's lock.
     HVNDocumentPtr fresh()
     {
         auto doc = std::make_shared<HVNDocument>();
+        doc->setReadOnly(true);
         EXPECT_TRUE(doc->Open(file()));
         return doc;
     }

@@ -1,11 +1,14 @@
-#include "platform/BrenvikKit.h"
-#include "platform/SystemServices.h"
 #include "documents/HVNUserDefaultsBlock.h"
 #include "documents/UserDefaults.h"
+#include "platform/BrenvikKit.h"
+#include "platform/SystemServices.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace testfile;
 
@@ -156,6 +159,72 @@ TEST_F(PreferencesTest, UnreadableFileIsDeletedReportedAndEndsTheRun)
         EXPECT_TRUE(prefs->CheckForUpdate());
         EXPECT_EQ(bytes().size(), 1296);
     }
+}
+
+TEST_F(PreferencesTest, SomethingThatIsNotAFileIsNamedAndLeftAlone)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a folder", [](const QString& p) { QDir().mkpath(p + "/inside"); }},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::ResetForNewRun();
+        messages.texts.clear();
+        quits.clear();
+        QDir(path()).removeRecursively();
+        QFile::remove(path());
+        QDir().mkpath(QFileInfo(path()).path());
+        c.make(path());
+        // Nothing waits on the FIFO, nothing claims the folder was deleted.
+        EXPECT_EQ(UserDefaults::UDGetPreferences(), nullptr);
+        EXPECT_EQ(messages.texts,
+                  QStringList{"The preferences file " + FolderItem(path()).NativePath() +
+                              " is not a file, so it cannot be read. Move it out of the way and "
+                              "start Hourvane again."});
+        EXPECT_EQ(quits, std::vector<int>{0});
+        EXPECT_TRUE(QFileInfo::exists(path()));
+    }
+}
+
+TEST_F(PreferencesTest, AnEmptyFileIsMadeAnew)
+{
+    writePreferences(QByteArray()); // a first run killed before its file was whole
+    auto prefs = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(prefs);
+    EXPECT_TRUE(prefs->CheckForUpdate());
+    EXPECT_EQ(bytes().size(), 1296);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_TRUE(quits.empty());
+}
+
+TEST_F(PreferencesTest, DamageIsReportedAsThePreferencesFilesOwn)
+{
+    const QByteArray damaged = header() + QByteArray::fromHex("0000ffff") + pref(0);
+    writePreferences(damaged);
+    auto prefs = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(prefs);
+    EXPECT_FALSE(prefs->CheckForUpdate());
+    const QString copy =
+        FolderItem(QFileInfo(path()).path() + "/~Hourvane Preferences").NativePath();
+    EXPECT_EQ(messages.texts,
+              QStringList{"The preferences file was damaged: 4 bytes of it could not be read. "
+                          "Everything else was kept, and a copy of the whole file was saved as " +
+                          copy + "."});
+    EXPECT_EQ(read(copy), damaged);
+
+    // Read again, it holds the preference and nothing damaged.
+    messages.texts.clear();
+    UserDefaults::ResetForNewRun();
+    prefs = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(prefs);
+    EXPECT_FALSE(prefs->CheckForUpdate());
+    EXPECT_EQ(prefs->damageOffset(), -1);
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(PreferencesTest, UnknownBlocksAreReportedButDoNotStopTheRead)

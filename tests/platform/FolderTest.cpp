@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(FolderItem, NamesPathsAndSameness)
 {
@@ -56,6 +57,41 @@ TEST(BinaryStream, ModesAndPositionedWrites)
     EXPECT_FALSE(r->setPosition(-1));
     EXPECT_FALSE(r->ok());
     EXPECT_FALSE(BinaryStream::Open(FolderItem(dir.path()), BinaryStream::Mode::Read));
+}
+
+TEST(BinaryStream, OnlyRegularFilesAreOpenedAndNothingElseIsWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.path() + "/folder";
+    QDir().mkpath(folder);
+    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        const FolderItem item(path);
+        EXPECT_TRUE(item.Exists());
+        EXPECT_FALSE(item.isFile());
+        for (const auto mode : {BinaryStream::Mode::Read, BinaryStream::Mode::ReadWrite}) {
+            int error = 0;
+            EXPECT_FALSE(BinaryStream::Open(item, mode, &error)); // a FIFO would wait for ever
+            EXPECT_NE(error, 0);
+        }
+    }
+    EXPECT_FALSE(FolderItem(dir.path() + "/missing").isFile());
+}
+
+TEST(BinaryStream, StreamsOfOneFileShareItsIdentityUnderAnyName)
+{
+    QTemporaryDir dir;
+    const FolderItem file(dir.path() + "/f");
+    BinaryStream::Open(file, BinaryStream::Mode::CreateNew)->Close();
+    QFile::link(file.NativePath(), dir.path() + "/link");
+    const auto identityOf = [](const QString& path) {
+        return BinaryStream::Open(FolderItem(path), BinaryStream::Mode::Read)->identity();
+    };
+    EXPECT_EQ(identityOf(dir.path() + "/f"), identityOf(dir.path() + "/link"));
+    BinaryStream::Open(FolderItem(dir.path() + "/g"), BinaryStream::Mode::CreateNew)->Close();
+    EXPECT_NE(identityOf(dir.path() + "/f"), identityOf(dir.path() + "/g"));
 }
 
 TEST(BrenvikKit, PortableFolderRule)

@@ -68,6 +68,24 @@ TEST(SafeFile, RefusesAFolderAndAMissingFolder)
     EXPECT_FALSE(SafeFile::Write(FolderItem(), "x"));
 }
 
+TEST(SafeFile, ANewFileNeverReplacesOneThatHoldsAnything)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Hourvane Data");
+    const auto newOnly = [&](const QByteArray& bytes) {
+        return SafeFile::Write(FolderItem(path), bytes, FileSystem::Replace::EmptyOnly);
+    };
+    ASSERT_TRUE(newOnly("first"));
+    EXPECT_EQ(contents(path), "first");
+    EXPECT_FALSE(newOnly("second"));
+    EXPECT_EQ(contents(path), "first");
+    put(path, QByteArray()); // an empty file, as a creation cut short leaves
+    EXPECT_TRUE(newOnly("third"));
+    EXPECT_EQ(contents(path), "third");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Hourvane Data"});
+}
+
 TEST(SafeFile, TellsWhetherTheFileCouldNotBeMadeOrNotBeWritten)
 {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileFaults.h"
 #include "reports/ReportFlow.h"
 #include "reports/TimeReportExport.h"
 #include "support/DataFileTest.h"
@@ -7,12 +8,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <iostream>
 
 namespace {
 
+// What the folder holds, but for the lock file of the data file that the test has open.
 QStringList folderEntries(const QString& path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries =
+        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    entries.removeAll(QStringLiteral(".Hourvane Data.lock"));
+    return entries;
 }
 
 } // namespace
@@ -234,4 +240,45 @@ TEST(ExportLocale, NumbersAndDatesFollowTheLocale)
         }
     }
     FAIL() << "no case for the locale " << system.toStdString();
+}
+
+// Every file call of the export fails in turn, on a failing disk and on one that fills up half
+// way through a write: the export either says which step failed or has written the whole
+// report; the old file is never left half replaced, and no temporary file stays behind.
+TEST_F(ExportTest, AFailureAtAnyFileCallIsReportedAndLeavesTheOldFileOrTheNewOne)
+{
+    const QString target = dir.filePath(QStringLiteral("March.txt"));
+    const QByteArray old("the report of February\n");
+    const QStringList reported = {QStringLiteral("There was an error creating the file."),
+                                  QStringLiteral("There was an error writing the file.")};
+    int injected = 0;
+    for (const auto& [error, partial] : {std::pair{EIO, false}, std::pair{ENOSPC, true}}) {
+        for (int64_t call = 1;; ++call) {
+            SCOPED_TRACE(testing::Message() << "call " << call << ", errno " << error);
+            testfile::write(target, old);
+            messages.texts.clear();
+            bool triggered = false;
+            {
+                FileFaults::Scope fault(
+                    {.failAt = call, .error = error, .partialWrite = partial, .only = {}});
+                exportTo(target);
+                triggered = FileFaults::Triggered();
+            }
+            const QByteArray onDisk = testfile::read(target);
+            if (messages.texts.isEmpty()) {
+                EXPECT_EQ(onDisk, reportfixture::expectedExport());
+            } else {
+                ASSERT_EQ(messages.texts.size(), 1);
+                EXPECT_TRUE(reported.contains(messages.texts[0]));
+                EXPECT_TRUE(onDisk == old || onDisk == reportfixture::expectedExport());
+            }
+            EXPECT_EQ(folderEntries(dir.path()), (QStringList{"Hourvane Data", "March.txt"}));
+            injected += triggered ? 1 : 0;
+            if (!triggered || HasFailure()) {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(injected, 4);
+    std::cout << "[ injected ] " << injected << " failures\n";
 }

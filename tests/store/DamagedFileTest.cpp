@@ -1,9 +1,8 @@
 #include "TestDocument.h"
 #include "support/TestSupport.h"
 
-#include <csignal>
+#include <QDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace testfile;
 
@@ -21,29 +20,65 @@ QByteArray lengthWord(int32_t length)
     return bytes;
 }
 
+// Record 1001 with its length word replaced.
+QByteArray withLength(int32_t length)
+{
+    return lengthWord(length) + record(1001).mid(4);
+}
+
+const QByteArray kBefore = header() + record(1000);
+const QByteArray kAfter = record(1002) + record(1003);
+
 struct Damage
 {
     const char* what;
-    QByteArray tail;
+    QByteArray damaged; // stands between kBefore and kAfter, or ends the file
+    bool atEnd;
+    std::vector<int64_t> kept;
 };
 
+// Damage in the middle costs only the blocks it touched; damage at the end only what is there.
 const Damage kDamages[] = {
-    {"length word of 8", lengthWord(8) + "RECD" + record(1009)},
-    {"length word of 4", lengthWord(4) + "RECD" + zeros(40)},
-    {"length word of 0", lengthWord(0) + "RECD"},
-    {"negative length word", lengthWord(-24) + "RECD" + zeros(16)},
-    {"huge length word", lengthWord(0x7fffffff) + "RECD" + zeros(16)},
-    {"block running past the end", record(1002).left(20)},
-    {"file ends inside a length word", QByteArray::fromHex("0000")},
-    {"file ends inside a type", lengthWord(24) + "RE"},
+    {"length word of 0", withLength(0), false, {1000, 1002, 1003}},
+    {"length word of 8", withLength(8), false, {1000, 1002, 1003}},
+    {"negative length word", withLength(-24), false, {1000, 1002, 1003}},
+    {"huge length word", withLength(0x7fffffff), false, {1000, 1002, 1003}},
+    {"length word too long by a bit", withLength(24 | 32), false, {1000, 1002, 1003}},
+    {"length word too short by a bit", withLength(24 & ~8), false, {1000, 1002, 1003}},
+    {"type that is not text",
+     lengthWord(24) +
+         "RE\x01"
+         "D" +
+         idPayload(1001, 16),
+     false,
+     {1000, 1002, 1003}},
+    {"a few stray bytes between blocks",
+     QByteArray::fromHex("00ff00ff00"),
+     false,
+     {1000, 1002, 1003}},
+    {"stray bytes, then a whole record",
+     QByteArray::fromHex("0000ffff") + record(1001),
+     false,
+     {1000, 1001, 1002, 1003}},
+    {"block running past the end", record(1001).left(20), true, {1000}},
+    {"file ends inside a length word", QByteArray::fromHex("0000"), true, {1000}},
+    {"file ends inside a type", lengthWord(24) + "RE", true, {1000}},
+    {"zeros to the end", zeros(40), true, {1000}},
 };
 
-const QByteArray kGood = header() + record(1000) + record(1001);
+QByteArray damagedFile(const Damage& d)
+{
+    return kBefore + d.damaged + (d.atEnd ? QByteArray() : kAfter);
+}
 
 class DamagedFileTest : public ::testing::Test
 {
 protected:
     QString path(const QString& name = "Hourvane Data") const { return dir.path() + "/" + name; }
+    QStringList copies() const
+    {
+        return QDir(dir.path()).entryList({"~*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir dir;
     MessageCapture messages;
@@ -51,52 +86,75 @@ protected:
 
 } // namespace
 
-TEST_F(DamagedFileTest, ReaderKeepsEveryBlockBeforeTheDamageAndWritesNothing)
+TEST_F(DamagedFileTest, ReaderSkipsTheDamageKeepsEveryIntactBlockAndWritesNothing)
 {
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.what);
-        const QByteArray bytes = kGood + d.tail;
+        const QByteArray bytes = damagedFile(d);
         write(path(), bytes);
         auto doc = TestDocument::New();
         ASSERT_TRUE(doc->Open(FolderItem(path())));
         EXPECT_TRUE(messages.texts.isEmpty());
-        EXPECT_EQ(doc->TableOf("RECD")->blocks.Keys(), (std::vector<int64_t>{1000, 1001}));
-        EXPECT_EQ(doc->damageOffset(), kGood.size());
+        EXPECT_EQ(doc->TableOf("RECD")->blocks.Keys(), d.kept);
+        ASSERT_EQ(doc->damage().size(), 1u);
+        EXPECT_EQ(doc->damageOffset(), kBefore.size());
+        EXPECT_EQ(doc->damage()[0].end,
+                  d.atEnd ? bytes.size()
+                          : bytes.size() - kAfter.size() - (d.kept.size() == 4 ? 24 : 0));
         EXPECT_TRUE(doc->Close());
         EXPECT_EQ(read(path()), bytes);
     }
 }
 
-TEST_F(DamagedFileTest, FirstWriteSavesACopyCutsTheFileAndTellsTheUserOnce)
+TEST_F(DamagedFileTest, FirstWriteSavesACopyFreesTheDamageAndTellsTheUserOnce)
 {
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.what);
-        QFile::remove(path("~Hourvane Data"));
+        for (const QString& copy : copies()) {
+            QFile::remove(path(copy));
+        }
         messages.texts.clear();
-        const QByteArray bytes = kGood + d.tail;
+        const QByteArray bytes = damagedFile(d);
         write(path(), bytes);
         auto doc = TestDocument::New();
         ASSERT_TRUE(doc->Open(FolderItem(path())));
+        const int64_t lost = doc->damage()[0].end - doc->damage()[0].start;
 
         auto r = newRecord(doc);
         ASSERT_TRUE(r->DoCommit());
         ASSERT_TRUE(newRecord(doc)->DoCommit());
         const QString copy = FolderItem(path("~Hourvane Data")).NativePath();
-        EXPECT_EQ(messages.texts,
-                  QStringList{"The data file was damaged. Its readable part was kept, and a copy "
-                              "of the whole file was saved as " +
-                              copy + "."});
+        EXPECT_EQ(messages.texts, QStringList{QString("The data file was damaged: %1 bytes of it "
+                                                      "could not be read. Everything else was "
+                                                      "kept, and a copy of the whole file was "
+                                                      "saved as %2.")
+                                                  .arg(lost)
+                                                  .arg(copy)});
         EXPECT_EQ(read(copy), bytes);
-        EXPECT_EQ(r->Pointer, kGood.size());
-        EXPECT_EQ(read(path()).size(), kGood.size() + 2 * 24);
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+        // Nothing before or after the damage was cut: new blocks go after all of it.
+        EXPECT_GE(r->Pointer, bytes.size() - (d.atEnd && lost < 9 ? lost : 0));
+        // Every record kept by the reader is still where the document says it is.
+        doc->TableOf("RECD")->blocks.ForEach([&](const int64_t& id, const HVNBlockPtr& b) {
+            EXPECT_EQ(int32At(read(path()), b->Pointer + 8), id);
+        });
         doc->Close();
 
-        // The file now reads to its end.
+        // The file now reads cleanly to its end, with every record.
         messages.texts.clear();
         auto again = TestDocument::New();
         ASSERT_TRUE(again->Open(FolderItem(path())));
         EXPECT_EQ(again->damageOffset(), -1);
-        EXPECT_EQ(again->TableOf("RECD")->blocks.Count(), 4u);
+        std::vector<int64_t> expected = d.kept;
+        for (int64_t id = 1000; expected.size() < d.kept.size() + 2; ++id) {
+            if (std::find(d.kept.begin(), d.kept.end(), id) == d.kept.end()) {
+                expected.push_back(id);
+            }
+        }
+        std::vector<int64_t> found = again->TableOf("RECD")->blocks.Keys();
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
         EXPECT_TRUE(messages.texts.isEmpty());
     }
 }
@@ -105,38 +163,78 @@ TEST_F(DamagedFileTest, CopyNeverOverwritesAnEarlierCopy)
 {
     write(path("~Hourvane Data"), "first copy");
     write(path("~Hourvane Data 2"), "second copy");
-    write(path(), kGood + kDamages[0].tail);
+    const QByteArray bytes = damagedFile(kDamages[0]);
+    write(path(), bytes);
     auto doc = TestDocument::New();
     ASSERT_TRUE(doc->Open(FolderItem(path())));
     ASSERT_TRUE(newRecord(doc)->DoCommit());
     EXPECT_EQ(read(path("~Hourvane Data")), "first copy");
     EXPECT_EQ(read(path("~Hourvane Data 2")), "second copy");
-    EXPECT_EQ(read(path("~Hourvane Data 3")), kGood + kDamages[0].tail);
+    EXPECT_EQ(read(path("~Hourvane Data 3")), bytes);
 }
 
-TEST_F(DamagedFileTest, NoCopyNoCut)
+TEST_F(DamagedFileTest, WithoutACopyNothingIsWrittenAndTheMessageNamesTheCopy)
 {
-    const QByteArray bytes = kGood + kDamages[5].tail;
+    const QByteArray bytes = damagedFile(kDamages[0]);
     write(path(), bytes);
     auto doc = TestDocument::New();
     ASSERT_TRUE(doc->Open(FolderItem(path())));
     auto r = newRecord(doc);
-    {
-        struct rlimit old;
-        getrlimit(RLIMIT_FSIZE, &old);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = old;
-        limit.rlim_cur = 50; // the copy cannot be written
-        setrlimit(RLIMIT_FSIZE, &limit);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        FileSizeLimit limit(50); // the copy cannot be written
         EXPECT_FALSE(r->DoCommit());
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
     }
-    EXPECT_EQ(messages.texts,
-              QStringList{"Couldn't write to file " + FolderItem(path()).NativePath()});
+    const QString copy = FolderItem(path("~Hourvane Data")).NativePath();
+    const QString refusal = "The data file is damaged, and a copy of it could not be saved as " +
+                            copy + ". Nothing was written to it.";
+    EXPECT_EQ(messages.texts, (QStringList{refusal, refusal}));
     EXPECT_EQ(read(path()), bytes);
-    EXPECT_FALSE(QFile::exists(path("~Hourvane Data")));
+    EXPECT_TRUE(copies().isEmpty()); // no half copies left behind
     EXPECT_EQ(doc->FindBlock("RECD", r->ID()), nullptr);
-    ASSERT_TRUE(r->DoCommit()); // and once there is room, the rescue goes through
+    ASSERT_TRUE(r->DoCommit()); // once there is room, the rescue goes through
+    ASSERT_TRUE(newRecord(doc)->DoCommit());
+    EXPECT_EQ(copies(), QStringList{"~Hourvane Data"}); // one copy for the whole opening
     EXPECT_EQ(read(path("~Hourvane Data")), bytes);
+}
+
+TEST_F(DamagedFileTest, ABlockAfterAShortStretchMovesToTheEnd)
+{
+    // Five stray bytes cannot hold a free block: they are freed together with the record
+    // after them, which is written again at the end of the file first.
+    const QByteArray bytes = damagedFile(kDamages[7]);
+    write(path(), bytes);
+    auto doc = TestDocument::New();
+    ASSERT_TRUE(doc->Open(FolderItem(path())));
+    const HVNBlockPtr moved = doc->FindBlock("RECD", 1002);
+    ASSERT_EQ(moved->Pointer, kBefore.size() + 5);
+    ASSERT_TRUE(newRecord(doc)->DoCommit());
+    EXPECT_EQ(moved->Pointer, bytes.size());
+    const QByteArray after = read(path());
+    EXPECT_EQ(int32At(after, kBefore.size()), 5 + 24);
+    EXPECT_EQ(typeAt(after, kBefore.size()), "FREE");
+    EXPECT_EQ(after.mid(bytes.size(), 24), record(1002));
+    EXPECT_TRUE(moved->DoCommit()); // rewritten at its new place
+    EXPECT_EQ(read(path()).size(), after.size());
+    doc->Close();
+
+    auto again = TestDocument::New();
+    ASSERT_TRUE(again->Open(FolderItem(path())));
+    EXPECT_EQ(again->damageOffset(), -1);
+    EXPECT_EQ(again->TableOf("RECD")->blocks.Count(), 4u);
+}
+
+TEST_F(DamagedFileTest, DeletingTheBlockAfterAShortStretchFirstWrites)
+{
+    // The rescue moves the block before the deletion frees it, at its new place.
+    write(path(), damagedFile(kDamages[7]));
+    auto doc = TestDocument::New();
+    ASSERT_TRUE(doc->Open(FolderItem(path())));
+    ASSERT_TRUE(doc->FindBlock("RECD", 1002)->Delete());
+    EXPECT_EQ(messages.texts.size(), 1); // the rescue's, and nothing about another program
+    doc->Close();
+
+    auto again = TestDocument::New();
+    ASSERT_TRUE(again->Open(FolderItem(path())));
+    EXPECT_EQ(again->damageOffset(), -1);
+    EXPECT_EQ(again->TableOf("RECD")->blocks.Keys(), (std::vector<int64_t>{1000, 1003}));
 }

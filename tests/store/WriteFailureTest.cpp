@@ -91,6 +91,7 @@ TEST_F(WriteFailureTest, FileThatVanishedIsNotMadeAgain)
              QDir().mkpath(p);
          }},
     };
+    doc->Close(); // one document at a time holds the file
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(path).removeRecursively();

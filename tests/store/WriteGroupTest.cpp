@@ -134,10 +134,15 @@ TEST_F(WriteGroupTest, EndThatCannotFlushIsReported)
         FileSizeLimit full(kHeaderBlock);
         EXPECT_FALSE(record(doc, 1001)->Delete());
     }
-    // The freed record still waits for its flush, and the file is gone.
+    // The freed record still waits for its flush, and the file is gone: what the disk holds is
+    // not known, so the document stops writing.
     QFile::remove(path);
     EXPECT_FALSE(group.End());
-    EXPECT_EQ(messages.texts, (QStringList{failure(), failure()}));
+    const QString stopped = failure() +
+                            ". To keep it safe, nothing more will be written to it. Close its "
+                            "window and open it again.";
+    EXPECT_EQ(messages.texts, (QStringList{failure(), stopped}));
+    EXPECT_TRUE(doc->hasStoppedWriting());
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -2,9 +2,9 @@
 
 // A fixture for tests that work on a real data file in a temporary folder, with a fixed clock.
 
+#include "documents/HVNDocument.h"
 #include "platform/Clock.h"
 #include "platform/Date.h"
-#include "documents/HVNDocument.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,10 @@
 class DataFileTest : public ::testing::Test
 {
 protected:
+    DataFileTest() = default;
+    // The data file in a folder made from `folderTemplate` (see QTemporaryDir).
+    explicit DataFileTest(const QString& folderTemplate) : dir(folderTemplate) {}
+
     // "Now" for every test: 15 March 2024, 10:42:17 and a quarter.
     static double now() { return Date(2024, 3, 15, 10, 42, 17).TotalSeconds() + 0.25; }
 
@@ -19,9 +23,11 @@ protected:
     FolderItem file() const { return FolderItem(path()); }
 
     // Opens the data file with a new document, creating the file first when it is missing,
-    // the way the application does.
+    // the way the application does. A document this fixture opened before is closed first:
+    // one document at a time holds the file's lock.
     HVNDocumentPtr open()
     {
+        closeEarlier();
         if (!file().Exists()) {
             auto creator = std::make_shared<HVNDocument>();
             EXPECT_TRUE(creator->Create(file()));
@@ -30,15 +36,18 @@ protected:
         auto doc = std::make_shared<HVNDocument>();
         opened = doc->Open(file());
         EXPECT_TRUE(opened);
+        mOpened.push_back(doc);
         return doc;
     }
 
     // Writes the bytes as the data file and opens it; `opened` tells how that went.
     HVNDocumentPtr openWith(const QByteArray& bytes)
     {
+        closeEarlier();
         testfile::write(path(), bytes);
         auto doc = std::make_shared<HVNDocument>();
         opened = doc->Open(file());
+        mOpened.push_back(doc);
         return doc;
     }
 
@@ -79,4 +88,17 @@ protected:
     MessageCapture messages;
     ScopedClock clock{now()};
     bool opened = false;
+
+private:
+    void closeEarlier()
+    {
+        for (const std::weak_ptr<HVNDocument>& earlier : mOpened) {
+            if (const HVNDocumentPtr doc = earlier.lock()) {
+                doc->Close();
+            }
+        }
+        mOpened.clear();
+    }
+
+    std::vector<std::weak_ptr<HVNDocument>> mOpened;
 };

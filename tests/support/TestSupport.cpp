@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 
@@ -30,6 +32,15 @@ FileSizeLimit::~FileSizeLimit()
 }
 
 namespace testfile {
+
+QString memoryFolderTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (shm.isDir() && shm.isWritable()) {
+        return QStringLiteral("/dev/shm/hourvane-test-XXXXXX");
+    }
+    return QDir::tempPath() + QStringLiteral("/hourvane-test-XXXXXX");
+}
 
 QByteArray block(const char* type, const QByteArray& payload)
 {

@@ -46,6 +46,10 @@ private:
 
 namespace testfile {
 
+// A template for a temporary folder in memory (/dev/shm) where there is one, so that tests that
+// write and sync thousands of files spend no time waiting on a disk; else in the usual place.
+QString memoryFolderTemplate();
+
 // One block as it stands in a file: big-endian length word, type, payload.
 QByteArray block(const char* type, const QByteArray& payload);
 // A payload of `size` zero bytes.

@@ -1,0 +1,285 @@
+#include "TestDocument.h"
+#include "platform/FileFaults.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+using namespace testfile;
+
+namespace {
+
+QByteArray record(int32_t id, int32_t value, int payloadSize = 16)
+{
+    QByteArray payload = idPayload(id, payloadSize);
+    if (payloadSize >= 8) {
+        qToBigEndian<int32_t>(value, reinterpret_cast<uchar*>(payload.data() + 4));
+    }
+    return block("RECD", payload);
+}
+
+class FileSafetyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        write(path(), original);
+        doc = TestDocument::New();
+        ASSERT_TRUE(doc->Open(file()));
+        stored = std::static_pointer_cast<TestRecord>(doc->FindBlock("RECD", 1000));
+    }
+
+    QString path(const QString& name = "Hourvane Data") const { return dir.path() + "/" + name; }
+    FolderItem file() const { return FolderItem(path()); }
+    QString lockPath() const { return path(".Hourvane Data.lock"); }
+    // The value that a new document reads for the record.
+    int32_t valueOnDisk(int64_t id = 1000)
+    {
+        auto reader = TestDocument::New();
+        reader->setReadOnly(true);
+        EXPECT_TRUE(reader->Open(file()));
+        const auto r = std::static_pointer_cast<TestRecord>(reader->FindBlock("RECD", id));
+        return r ? r->Value : -1;
+    }
+
+    const QByteArray original = header() + record(1000, 5) + record(1001, 6);
+    QTemporaryDir dir;
+    MessageCapture messages;
+    std::shared_ptr<TestDocument> doc;
+    std::shared_ptr<TestRecord> stored;
+};
+
+} // namespace
+
+TEST_F(FileSafetyTest, FailedCommitLeavesTheRecordChangedSoThatItIsSavedLater)
+{
+    stored->Value = 77;
+    ASSERT_TRUE(stored->isChanged());
+    {
+        FileFaults::Scope fault(
+            {.failAt = 1, .error = ENOSPC, .only = {}}); // the file cannot be opened
+        EXPECT_FALSE(stored->DoCommit());
+    }
+    EXPECT_TRUE(stored->isChanged()); // a "save if changed" still saves it
+    EXPECT_EQ(stored->Data->Int32Value(4), 5);
+    EXPECT_EQ(read(path()), original);
+    EXPECT_FALSE(doc->hasStoppedWriting());
+    ASSERT_TRUE(stored->DoCommit());
+    EXPECT_FALSE(stored->isChanged());
+    EXPECT_EQ(valueOnDisk(), 77);
+}
+
+TEST_F(FileSafetyTest, WriteThatFailsHalfWayIsTakenBack)
+{
+    const struct
+    {
+        const char* what;
+        std::function<bool()> commit;
+    } cases[] = {
+        {"rewrite in place",
+         [this] {
+             stored->Value = 77;
+             return stored->DoCommit();
+         }},
+        {"append",
+         [this] {
+             auto r = newRecord(doc);
+             r->Value = 8;
+             return r->DoCommit();
+         }},
+        {"deletion", [this] { return stored->Delete(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        {
+            FileFaults::Scope fault(
+                {.failAt = 1, .error = EIO, .partialWrite = true, .only = FileFaults::Call::Write});
+            EXPECT_FALSE(c.commit());
+            EXPECT_TRUE(FileFaults::Triggered());
+        }
+        EXPECT_EQ(read(path()), original);
+        EXPECT_FALSE(doc->hasStoppedWriting());
+        EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + file().NativePath()});
+    }
+}
+
+TEST_F(FileSafetyTest, FailedFlushStopsWritingUntilTheFileIsOpenedAgain)
+{
+    stored->Value = 77;
+    {
+        FileFaults::Scope fault({.failAt = 1, .error = EIO, .only = FileFaults::Call::Sync});
+        EXPECT_FALSE(stored->DoCommit());
+    }
+    const QString stop = "Couldn't write to file " + file().NativePath() +
+                         ". To keep it safe, nothing more will be written to it. Close its window "
+                         "and open it again.";
+    EXPECT_EQ(messages.texts, QStringList{stop});
+    EXPECT_TRUE(doc->hasStoppedWriting());
+    EXPECT_TRUE(stored->isChanged());
+
+    // Every later write is refused and says so.
+    messages.texts.clear();
+    const QByteArray afterFailure = read(path());
+    EXPECT_FALSE(newRecord(doc)->DoCommit());
+    EXPECT_FALSE(doc->FindBlock("RECD", 1001)->Delete());
+    EXPECT_EQ(messages.texts, (QStringList{stop, stop}));
+    EXPECT_EQ(read(path()), afterFailure);
+
+    // Opened again, the document shows what the file holds.
+    doc->Close();
+    auto again = TestDocument::New();
+    ASSERT_TRUE(again->Open(file()));
+    EXPECT_FALSE(again->hasStoppedWriting());
+    EXPECT_EQ(static_cast<TestRecord&>(*again->FindBlock("RECD", 1000)).Value,
+              int32At(read(path()), 264 + 12));
+}
+
+TEST_F(FileSafetyTest, FileChangedByAnotherProgramIsNotWritten)
+{
+    const QString changed =
+        "The data file was changed by another program. Close its window and open it again.";
+    const QByteArray other = header() + record(1000, 9) + record(1001, 9) + record(1002, 9);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"replaced by another file",
+         [&] {
+             write(path("new"), other);
+             ASSERT_TRUE(QFile::rename(path(), path("old")));
+             ASSERT_TRUE(QFile::rename(path("new"), path()));
+         }},
+        {"rewritten in place with other blocks",
+         [&] { write(path(), header() + block("XXXX", zeros(40)) + record(1001, 9)); }},
+        {"made longer",
+         [&] {
+             QFile f(path());
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(record(1003, 9));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.reset();
+        QFile::remove(path("old"));
+        write(path(), original);
+        doc = TestDocument::New();
+        ASSERT_TRUE(doc->Open(file()));
+        c.change();
+        const QByteArray before = read(path());
+        messages.texts.clear();
+
+        auto r = std::static_pointer_cast<TestRecord>(doc->FindBlock("RECD", 1000));
+        r->Value = 1;
+        const bool rewritten = r->DoCommit();
+        auto added = newRecord(doc);
+        const bool appended = added->DoCommit();
+        if (QString(c.what) == "made longer") {
+            EXPECT_TRUE(rewritten); // its block is still where it was
+            EXPECT_EQ(messages.texts, QStringList{changed});
+        } else {
+            EXPECT_FALSE(rewritten);
+            EXPECT_EQ(messages.texts, (QStringList{changed, changed}));
+            EXPECT_EQ(read(path()), before);
+        }
+        EXPECT_FALSE(appended);
+        EXPECT_EQ(added->Pointer, -1000);
+    }
+}
+
+TEST_F(FileSafetyTest, ShortBlockMovesToTheEndAtFullSizeWhenCommitted)
+{
+    // A record block shorter than its class's payload: its value field lies beyond its end.
+    doc.reset();
+    const QByteArray shortFile = header() + record(1000, 0, 6) + record(1001, 6);
+    write(path(), shortFile);
+    doc = TestDocument::New();
+    ASSERT_TRUE(doc->Open(file()));
+    auto r = std::static_pointer_cast<TestRecord>(doc->FindBlock("RECD", 1000));
+    ASSERT_EQ(r->Data->Size(), 6);
+    r->Value = 42;
+    ASSERT_TRUE(r->DoCommit());
+    EXPECT_EQ(r->Pointer, shortFile.size());
+    EXPECT_EQ(r->Data->Size(), 16);
+    const QByteArray after = read(path());
+    EXPECT_EQ(after.mid(264, 4), shortFile.mid(264, 4)); // the old place, same length...
+    EXPECT_EQ(typeAt(after, 264), "FREE");               // ...now free space
+    EXPECT_EQ(after.mid(shortFile.size()), record(1000, 42));
+    doc->Close();
+    EXPECT_EQ(valueOnDisk(), 42);
+}
+
+TEST_F(FileSafetyTest, OneDocumentAtATimeHoldsTheFile)
+{
+    const QString held = "The data file is open in another copy of Hourvane.";
+    auto second = TestDocument::New();
+    EXPECT_FALSE(second->Open(file()));
+    EXPECT_EQ(messages.texts, QStringList{held});
+    EXPECT_FALSE(newRecord(second)->DoCommit());
+
+    // A reader that only reads needs no lock, and writes nothing.
+    messages.texts.clear();
+    auto reader = TestDocument::New();
+    reader->setReadOnly(true);
+    ASSERT_TRUE(reader->Open(file()));
+    EXPECT_FALSE(newRecord(reader)->DoCommit());
+    EXPECT_EQ(messages.texts, QStringList{"Couldn't write to file " + file().NativePath()});
+    EXPECT_EQ(read(path()), original);
+
+    doc->Close(); // releases the lock
+    EXPECT_FALSE(QFile::exists(lockPath()));
+    auto third = TestDocument::New();
+    EXPECT_TRUE(third->Open(file()));
+    EXPECT_TRUE(QFile::exists(lockPath()));
+    third.reset(); // a document dropped without Close releases it too
+    EXPECT_FALSE(QFile::exists(lockPath()));
+}
+
+TEST_F(FileSafetyTest, LockThatNoLivingProcessHoldsIsTakenOver)
+{
+    doc->Close();
+    // A process that has ended.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const QByteArray deadOwner =
+        QByteArray::number(gone) + "\nhourvane\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const struct
+    {
+        const char* what;
+        QByteArray content;
+        qint64 ageSeconds;
+    } cases[] = {
+        {"left by a process that has ended", deadOwner, 0},
+        {"empty, left by a kill while it was written", QByteArray(), 60},
+        {"empty and just made", QByteArray(), 0},
+        {"garbled", "\xff\xfe not a lock", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        write(lockPath(), c.content);
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-c.ageSeconds);
+        struct utimbuf times = {then.toSecsSinceEpoch(), then.toSecsSinceEpoch()};
+        ::utime(QFile::encodeName(lockPath()).constData(), &times);
+        QElapsedTimer waited;
+        waited.start();
+        auto next = TestDocument::New();
+        EXPECT_TRUE(next->Open(file()));
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_LT(waited.elapsed(), 4000);
+        next->Close();
+    }
+}
