@@ -1,14 +1,39 @@
 // The data file: opening a large one against reading its bytes, listing its jobs and notes,
 // the memory its records take, and one commit.
 #include "BenchData.h"
-#include "platform/BinaryStream.h"
+#include "YearList.h"
 #include "documents/HVNDocument.h"
+#include "model/OvertimeEngine.h"
+#include "platform/BinaryStream.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
+
+// The heap in use, small blocks and those taken straight from the system alike.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's resident memory in bytes.
+int64_t residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) {
+        return 0;
+    }
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? int64_t(resident) * sysconf(_SC_PAGESIZE) : 0;
+}
 
 // The floor: read the whole file into memory and touch every byte.
 void BM_ReadAndSumBytes(benchmark::State& state)
@@ -68,8 +93,9 @@ void BM_OpenAndListDataFile(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndListDataFile)->Unit(benchmark::kMillisecond);
 
-// The memory an opened data file keeps per time entry: the heap in use (mallinfo2) after the
-// file was opened, less before, divided by the entries. Argument 0: the full file (jobs and
+// The memory an opened data file keeps per time entry: the heap in use (mallinfo2, blocks taken
+// straight from the system included) after the file was opened, less before, divided by the
+// entries. Argument 0: the full file (jobs and
 // 10,000 notes counted in); 1: a file of entries and 50 jobs only, for the entries' own share.
 void BM_MemoryPerEntry(benchmark::State& state)
 {
@@ -81,13 +107,13 @@ void BM_MemoryPerEntry(benchmark::State& state)
     double perEntry = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         auto doc = std::make_shared<HVNDocument>();
         if (!doc->Open(FolderItem(path))) {
             state.SkipWithError("open failed");
             break;
         }
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = heapInUse();
         perEntry = double(after - before) / kEntries;
         doc->Close();
     }
@@ -96,6 +122,63 @@ void BM_MemoryPerEntry(benchmark::State& state)
     state.counters["beyond_file_bytes"] = perEntry - 72;
 }
 BENCHMARK(BM_MemoryPerEntry)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// What hourvane-totals does, in the process: the file opened, the year's list and its totals.
+void BM_OpenAndTotalAYear(benchmark::State& state)
+{
+    const FolderItem file(benchDataFile().path);
+    for (auto _ : state) {
+        auto doc = std::make_shared<HVNDocument>();
+        if (!doc->Open(file)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        OvertimeEngine engine;
+        engine.initWithList(*yearList(*doc, 2023));
+        benchmark::DoNotOptimize(engine.totalPay());
+        state.PauseTiming();
+        doc->Close();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * benchDataFile().size);
+}
+BENCHMARK(BM_OpenAndTotalAYear)->Unit(benchmark::kMillisecond);
+
+// Opening the data file, listing a year and closing it ten times: the resident memory after the
+// tenth closing against that after the first (rss_growth_kb), and against that before the first
+// opening (rss_kept_kb). A closed document must leave nothing behind.
+void BM_OpenAndCloseTenTimes(benchmark::State& state)
+{
+    const FolderItem file(benchDataFile().path);
+    const auto openListAndClose = [&file] {
+        auto doc = std::make_shared<HVNDocument>();
+        if (!doc->Open(file)) {
+            return false;
+        }
+        benchmark::DoNotOptimize(yearList(*doc, 2023)->TotalHours());
+        doc->Close();
+        return true;
+    };
+    int64_t growth = 0;
+    int64_t kept = 0;
+    for (auto _ : state) {
+        const int64_t before = residentBytes();
+        if (!openListAndClose()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const int64_t afterFirst = residentBytes();
+        for (int i = 1; i < 10; ++i) {
+            openListAndClose();
+        }
+        growth = residentBytes() - afterFirst;
+        kept = residentBytes() - before;
+    }
+    state.counters["rss_growth_kb"] = double(growth) / 1024;
+    state.counters["rss_kept_kb"] = double(kept) / 1024;
+}
+BENCHMARK(BM_OpenAndCloseTenTimes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One commit of a stored block, written over itself and flushed to the disk.
 void BM_CommitExistingBlock(benchmark::State& state)

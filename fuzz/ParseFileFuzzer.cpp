@@ -4,6 +4,7 @@
 // with every record that was committed.
 #include "FuzzFile.h"
 #include "documents/HVNDocument.h"
+#include "model/HVNTimeDateMatchList.h"
 #include "platform/MessageBox.h"
 
 #include <cstdint>
@@ -14,6 +15,23 @@ namespace {
 // Touches everything a window would read of the records.
 void readEverything(const HVNDocumentPtr& doc)
 {
+    // A wide range of years first, while most entries still wait for their records: those it
+    // keeps are made from their bytes and must be the document's own from then on.
+    auto years = std::make_shared<HVNTimeDateMatchList>();
+    years->Job = HVNTimeList::kAllJobs;
+    years->FromYear = 1900;
+    years->ToYear = 2100;
+    years->FromMonth = years->FromDay = 1;
+    years->ToMonth = 12;
+    years->ToDay = 31;
+    doc->MatchForList(*years);
+    for (int64_t i = 0; i < years->Count(); ++i) {
+        if (doc->GetTimeCard(years->Item(i)->ID()) != years->Item(i)) {
+            std::abort();
+        }
+    }
+    volatile double total = years->TotalPay();
+    (void)total;
     for (const QString& type : doc->TableTypes()) {
         if (BlockTablePtr table = doc->TableOf(type)) {
             table->blocks.ForEach([](const int64_t&, const HVNBlockPtr& b) { b->isChanged(); });

@@ -58,8 +58,8 @@ template<typename T> std::shared_ptr<T> HVNDocument::newRecord()
 
 template<typename T> std::shared_ptr<T> HVNDocument::newEntryObject() const
 {
-    return HVNBlock::Make<T>(mReadingFile ? HVNTimeCard::Origin::FromFile
-                                          : HVNTimeCard::Origin::New);
+    return HVNBlock::Make<T>(mReadingFile || isMakingStoredBlock() ? HVNTimeCard::Origin::FromFile
+                                                                   : HVNTimeCard::Origin::New);
 }
 
 HVNTimeCardPtr HVNDocument::NewTimeCard()
@@ -302,6 +302,13 @@ int64_t HVNDocument::ProvideSizeForType(const QString& type)
         return 0;
     }
     return -1;
+}
+
+bool HVNDocument::LoadsOnDemand(const QString& type)
+{
+    // The many entries and notes: a year's list needs a few of them, and the note list is
+    // made only when asked for.
+    return type == kTimeType || type == kNoteType;
 }
 
 QStringList HVNDocument::TypesSharingIdentifiers(const QString& type)

@@ -82,6 +82,7 @@ protected:
     QString ProvideHeaderSignature() override;
     int64_t ProvideSizeForHeader() override;
     double ProvideVersionFromHeader(HVNBlock& header) override;
+    bool LoadsOnDemand(const QString& type) override;
     // A time entry and the timer never share an identifier: stopping a timer turns it back
     // into an entry under the same identifier.
     QStringList TypesSharingIdentifiers(const QString& type) override;

@@ -22,13 +22,19 @@ void HVNTimeList::initWithDictionaryList(const BlockTable& table)
 {
     mJobAnswers.emplace();
     PrepareMatching();
-    table.blocks.ForEach([this](const int64_t&, const HVNBlockPtr& block) {
-        // The pointer is cast first and shared only when the entry is kept.
-        HVNTimeCard* entry = asTimeCard(block.get());
-        if (entry && DoesMatch(*entry)) {
-            mTimeCard.emplace_back(block, entry);
-        }
-    });
+    // Entries not yet made from the file are offered as a stand-in filled from their bytes,
+    // and made only when kept.
+    HVNTimeCard* accepted = nullptr;
+    table.blocks.Offer(
+        [this, &accepted](HVNBlock& block) {
+            HVNTimeCard* entry = asTimeCard(&block);
+            accepted = entry && DoesMatch(*entry) ? entry : nullptr;
+            return accepted != nullptr;
+        },
+        [this, &accepted](const HVNBlockPtr& block) {
+            // The pointer was cast already; it is shared only now that the entry is kept.
+            mTimeCard.emplace_back(block, accepted);
+        });
     mJobAnswers.reset();
 }
 

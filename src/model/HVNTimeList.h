@@ -45,7 +45,8 @@ public:
 
 protected:
     // Raised once for every candidate entry; true keeps it. The base version means "not
-    // answered", which drops the entry.
+    // answered", which drops the entry. An entry not yet read from the file is offered as a
+    // stand-in that is refilled for the next one, so keep nothing of it but the answer.
     virtual bool DoesMatch(const HVNTimeCard& entry);
     // Raised before entries are offered (before a table, or before the one entry of Matches),
     // so that a kind can work out once what its rule needs of its filter.

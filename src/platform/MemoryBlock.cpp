@@ -5,9 +5,27 @@
 
 MemoryBlock::MemoryBlock(int64_t size) : mSize(size > 0 ? size : 0)
 {
-    if (mSize > kInline) {
-        mHeap.reset(new uint8_t[static_cast<size_t>(mSize)]());
+    if (mSize > 0) {
+        mOwned.reset(new uint8_t[static_cast<size_t>(mSize)]());
+        mBytes = mOwned.get();
     }
+}
+
+MemoryBlock::MemoryBlock(std::shared_ptr<const void> owner, const uint8_t* bytes, int64_t size)
+    : mSize(bytes && size > 0 ? size : 0)
+    ,
+    // Never written through while the view lasts: data() copies first.
+    mBytes(mSize > 0 ? const_cast<uint8_t*>(bytes) : nullptr)
+    , mOwner(mSize > 0 ? std::move(owner) : nullptr)
+{
+}
+
+void MemoryBlock::ownBytes()
+{
+    mOwned.reset(new uint8_t[static_cast<size_t>(mSize)]);
+    std::memcpy(mOwned.get(), mBytes, static_cast<size_t>(mSize));
+    mBytes = mOwned.get();
+    mOwner.reset();
 }
 
 bool MemoryBlock::inRange(int64_t offset, int64_t width) const
@@ -43,8 +61,9 @@ void MemoryBlock::writeBig(int64_t offset, int width, uint64_t value)
     if (!inRange(offset, width)) {
         return;
     }
+    uint8_t* bytes = data();
     for (int i = width - 1; i >= 0; --i) {
-        data()[offset + i] = static_cast<uint8_t>(value & 0xFF);
+        bytes[offset + i] = static_cast<uint8_t>(value & 0xFF);
         value >>= 8;
     }
 }
@@ -158,8 +177,9 @@ QString MemoryBlock::setCStringField(int64_t offset, int64_t width, const QStrin
         return QString();
     }
     const QByteArray bytes = utf8Cut(text, width - 1);
-    std::memcpy(data() + offset, bytes.constData(), static_cast<size_t>(bytes.size()));
-    data()[offset + bytes.size()] = 0;
+    uint8_t* field = data() + offset;
+    std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+    field[bytes.size()] = 0;
     return QString::fromUtf8(bytes);
 }
 

@@ -6,20 +6,38 @@
 
 // A fixed-size byte buffer with typed access to its bytes.
 //
+// A buffer owns its bytes, or reads them in place from a larger buffer that it keeps alive (a
+// file read whole): such a view copies the bytes into a buffer of its own the first time it is
+// written to, so a buffer read from a file costs no copy until its record changes.
+//
 // Multi-byte values are big-endian. Every access is checked against the buffer's size: a read
 // that would reach outside answers 0 (or an empty text) and a write that would reach outside
 // changes nothing, so a damaged offset can never touch memory beyond the buffer.
 class MemoryBlock
 {
 public:
+    // A zero-filled buffer of its own.
     explicit MemoryBlock(int64_t size);
+    // A view of `size` bytes at `bytes`, which `owner` keeps alive and which must not change
+    // while the view reads them.
+    MemoryBlock(std::shared_ptr<const void> owner, const uint8_t* bytes, int64_t size);
 
     MemoryBlock(const MemoryBlock&) = delete;
     MemoryBlock& operator=(const MemoryBlock&) = delete;
 
     int64_t Size() const { return mSize; }
-    uint8_t* data() { return mSize <= kInline ? mInline : mHeap.get(); }
-    const uint8_t* data() const { return mSize <= kInline ? mInline : mHeap.get(); }
+    // The bytes, to be written: a view first takes a copy of its own.
+    uint8_t* data()
+    {
+        if (mOwner) {
+            ownBytes();
+        }
+        return mBytes;
+    }
+    const uint8_t* data() const { return mBytes; }
+    const uint8_t* constData() const { return mBytes; }
+    // True while the buffer reads its bytes in place from another buffer.
+    bool isView() const { return mOwner != nullptr; }
 
     // True when [offset, offset + width) lies inside the buffer.
     bool inRange(int64_t offset, int64_t width) const;
@@ -59,13 +77,13 @@ public:
 private:
     uint64_t readBig(int64_t offset, int width) const;
     void writeBig(int64_t offset, int width, uint64_t value);
+    void ownBytes();
 
-    // Small buffers (a time entry's 64 bytes) live inside the object, so that making one
-    // costs a single allocation.
-    static constexpr int64_t kInline = 64;
     int64_t mSize = 0;
-    std::unique_ptr<uint8_t[]> mHeap;
-    uint8_t mInline[kInline] = {};
+    uint8_t* mBytes = nullptr;
+    // The buffer a view reads from, kept alive; nil once the bytes are the block's own.
+    std::shared_ptr<const void> mOwner;
+    std::unique_ptr<uint8_t[]> mOwned;
 };
 
 using MemoryBlockPtr = std::shared_ptr<MemoryBlock>;

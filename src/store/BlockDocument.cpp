@@ -112,8 +112,46 @@ BlockTablePtr BlockDocument::MakeTableOf(const QString& type)
         return table;
     }
     auto table = std::make_shared<BlockTable>();
+    table->blocks.setSource(weak_from_this(), type);
     mBlockDatabase.setValue(type, table);
     return table;
+}
+
+MemoryBlockPtr BlockDocument::storedPayload(int64_t position) const
+{
+    if (!mImage || position < 0 || position > mImage->size() - kPrefixSize) {
+        return nullptr;
+    }
+    const char* block = mImage->constData() + position;
+    const int64_t length = readLengthWord(block);
+    if (length <= kPrefixSize || length > mImage->size() - position) {
+        return nullptr;
+    }
+    return std::make_shared<MemoryBlock>(
+        mImage, reinterpret_cast<const uint8_t*>(block) + kPrefixSize, length - kPrefixSize);
+}
+
+HVNBlockPtr BlockDocument::MakeStoredBlock(const QString& type, int64_t position)
+{
+    MemoryBlockPtr payload = storedPayload(position);
+    if (!payload) {
+        return nullptr;
+    }
+    mMakingStoredBlock = true;
+    HVNBlockPtr block = NewBlockForType(type);
+    mMakingStoredBlock = false;
+    if (block) {
+        block->setDocument(weak_from_this().lock());
+        block->initWithBlock(std::move(payload), position);
+    }
+    return block;
+}
+
+void BlockDocument::RereadStoredBlock(HVNBlock& record, int64_t position)
+{
+    if (MemoryBlockPtr payload = storedPayload(position)) {
+        record.initWithBlock(std::move(payload), position);
+    }
 }
 
 void BlockDocument::AddBlockToDatabase(const HVNBlockPtr& block)
@@ -152,10 +190,13 @@ bool BlockDocument::Close()
         const QString type = mBlockDatabase.EntryAt(0).first;
         const BlockTablePtr table = mBlockDatabase.EntryAt(0).second;
         mBlockDatabase.Remove(type);
-        table->blocks.ForEach([](const int64_t&, const HVNBlockPtr& block) { block->DoClose(); });
+        // Blocks whose records were never made have nothing to close.
+        table->blocks.ForEachLoaded(
+            [](const int64_t&, const HVNBlockPtr& block) { block->DoClose(); });
         table->blocks.Clear();
         table->nextID.reset();
     }
+    mImage.reset();
     mDamage.clear();
     mStoredTypes.clear();
     mRescueCopy = FolderItem();
@@ -466,8 +507,18 @@ bool BlockDocument::ParseFile()
         }
     }
     mHaveIdentity = true;
-    const char* base = bytes.constData();
-    const int64_t size = bytes.size();
+    // Kept while the document is open: the records read from it view their bytes in place.
+    // Blocks of an earlier reading still waiting for their records get them first, from the
+    // bytes they were read from.
+    if (mImage) {
+        mBlockDatabase.ForEach([](const QString&, const BlockTablePtr& table) {
+            table->blocks.ForEach([](const int64_t&, const HVNBlockPtr&) {});
+        });
+    }
+    mImage = std::make_shared<const QByteArray>(std::move(bytes));
+    mOnDemand.clear();
+    const char* base = mImage->constData();
+    const int64_t size = mImage->size();
     mKnownLength = size;
 
     const auto refuse = [this](const char* message) {
@@ -536,13 +587,19 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
         const uint32_t code = typeCode(base + offset + 4);
         TypeInfo& info = *found;
         const QString& type = info.text;
+        // The block after a damaged stretch too short to be freed alone moves at the first
+        // write, which needs its record at hand; other blocks of a type whose records may wait
+        // are entered by their place only.
+        const bool afterShortStretch = !mDamage.empty() && mDamage.back().end == offset &&
+                                       mDamage.back().end - mDamage.back().start < kMinBlock;
+        if (!afterShortStretch && enterStored(code, offset, length)) {
+            offset += length;
+            continue;
+        }
         HVNBlockPtr block = NewBlockForType(type);
         if (block) {
-            MemoryBlockPtr data = HVNDocumentManager::HVNNewMemoryBlock(length - kPrefixSize);
-            std::memcpy(data->data(), base + offset + kPrefixSize,
-                        static_cast<size_t>(length - kPrefixSize));
             block->setDocument(self);
-            block->initWithBlock(std::move(data), offset);
+            block->initWithBlock(storedPayload(offset), offset);
             // A class that answers another type than the one read (a plain block) is noted, so
             // that a write in place still finds what the file holds.
             if (info.classMatches < 0) {
@@ -552,14 +609,14 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
                 setStoredType(block, code);
             }
             AddBlockToDatabase(block);
+            noteReadBlock(code, type, *block);
         } else if (type != kFreeType && !unknownReported) {
             // Free space is the engine's own, in every kind of block file.
             unknownReported = true;
             MessageBox::Show(QStringLiteral("Unknown data was found in the document ") +
                              mFile.NativePath());
         }
-        if (!mDamage.empty() && mDamage.back().end == offset &&
-            mDamage.back().end - mDamage.back().start < kMinBlock) {
+        if (afterShortStretch) {
             Stretch& shortStretch = mDamage.back();
             shortStretch.nextLength = length;
             shortStretch.nextIsFree = type == kFreeType;
@@ -798,6 +855,37 @@ bool BlockDocument::prefixIs(BinaryStream& stream, int64_t position, int64_t len
         return changedByOther();
     }
     return true;
+}
+
+bool BlockDocument::enterStored(uint32_t typeKey, int64_t offset, int64_t length)
+{
+    const auto found = mOnDemand.constFind(typeKey);
+    if (found == mOnDemand.constEnd() || !found->table) {
+        return false;
+    }
+    // The identifier as the record's initWithBlock reads it: 0 when the payload is too short.
+    const int64_t payloadSize = length - kPrefixSize;
+    const int64_t key =
+        found->idAt <= payloadSize - 4
+            ? readLengthWord(mImage->constData() + offset + kPrefixSize + found->idAt)
+            : 0;
+    found->table->blocks.setStored(key, offset);
+    return true;
+}
+
+void BlockDocument::noteReadBlock(uint32_t typeKey, const QString& type, HVNBlock& block)
+{
+    if (mOnDemand.contains(typeKey)) {
+        return;
+    }
+    // The first block of a type read shows where its records keep their identifier; the
+    // later ones of a type that may wait are entered by their place only.
+    OnDemand& entry = mOnDemand[typeKey];
+    if (LoadsOnDemand(type) && block.type() == type && block.BlockIDLocation >= 0 &&
+        weak_from_this().lock()) {
+        entry.idAt = block.BlockIDLocation;
+        entry.table = MakeTableOf(type).get();
+    }
 }
 
 // Puts back the bytes that a failed write may have overwritten in part.
@@ -1217,6 +1305,11 @@ void BlockDocument::PerformConversionToCurrentVersion(double)
 double BlockDocument::ProvideVersionFromHeader(HVNBlock&)
 {
     return 0;
+}
+
+bool BlockDocument::LoadsOnDemand(const QString&)
+{
+    return false;
 }
 
 QStringList BlockDocument::TypesSharingIdentifiers(const QString& type)

@@ -21,14 +21,16 @@ struct QStringHasher
 };
 
 // A block file held open by the program: the whole file read into memory as one object per
-// block, in one table per block type keyed by identifier. Each committed block is written to
-// the file at once and pushed to the disk before the commit answers; the file is opened only
-// for the length of one operation. While the document is open, a lock file beside the file
-// keeps every other document, in this copy of the program or another, from opening it.
+// block, in one table per block type keyed by identifier (the records of the types the
+// document lets wait are made from the file's bytes, kept in memory, when first used). Each
+// committed block is written to the file at once and pushed to the disk before the commit
+// answers; the file is opened only for the length of one operation. While the document is
+// open, a lock file beside the file keeps every other document, in this copy of the program or
+// another, from opening it.
 //
 // What depends on the kind of file is asked of the concrete document through the protected
 // events below.
-class BlockDocument : public std::enable_shared_from_this<BlockDocument>
+class BlockDocument : public std::enable_shared_from_this<BlockDocument>, public StoredBlockSource
 {
 public:
     // Gathers the block writes of one long operation (freeing the thousands of entries of a
@@ -97,6 +99,11 @@ public:
     // Writes the block at its place (or appends it) and enters it in the index. Answers false,
     // leaving the block's position and the index as they were, when the write failed.
     bool WriteBlock(const HVNBlockPtr& block);
+
+    // The records of blocks that were read from the file and entered by their place only:
+    // made from the file's bytes as read, which the document keeps while it is open.
+    HVNBlockPtr MakeStoredBlock(const QString& type, int64_t position) override;
+    void RereadStoredBlock(HVNBlock& record, int64_t position) override;
 
     // The table of a type, or nullptr.
     BlockTablePtr TableOf(const QString& type) const;
@@ -168,6 +175,13 @@ protected:
     // Whether opening the file takes its lock file.
     virtual bool UsesLockFile() const { return true; }
 
+    // Whether the records of a type may be made only when first asked for, after the file was
+    // read: a type whose records take their identifier from their payload, whose making has no
+    // other effect, and whose records are many. By default no type is.
+    virtual bool LoadsOnDemand(const QString& type);
+    // True while NewBlockForType makes a record that is at once filled from the file.
+    bool isMakingStoredBlock() const { return mMakingStoredBlock; }
+
     void setFile(const FolderItem& file) { mFile = file; }
 
 private:
@@ -227,8 +241,29 @@ private:
     bool changedByOther();
     bool stopWriting();
 
+    // A view of the payload of the block stored at `position` of the file as read; nil when no
+    // whole block lies there.
+    MemoryBlockPtr storedPayload(int64_t position) const;
+    // Enters the block at `offset` by its place when its type's records are made on demand
+    // and the type's first block was read; answers false when the block is to be read now.
+    bool enterStored(uint32_t typeKey, int64_t offset, int64_t length);
+    // Learns from the first block read of a type whether the type's later blocks may wait.
+    void noteReadBlock(uint32_t typeKey, const QString& type, HVNBlock& block);
+
+    // What the reader knows of the types whose records are made on demand, by the four bytes
+    // that name them: where their identifier lies, and their table (nil: read every block).
+    struct OnDemand
+    {
+        int64_t idAt = -1;
+        BlockTable* table = nullptr;
+    };
+    QHash<uint32_t, OnDemand> mOnDemand;
+
     FolderItem mFile;
     OrderedDictionary<QString, BlockTablePtr, QStringHasher> mBlockDatabase;
+    // The file's bytes as last read, which records read from it view in place.
+    std::shared_ptr<const QByteArray> mImage;
+    bool mMakingStoredBlock = false;
     QHash<QString, int64_t> mTypeSizes;
     QHash<uint32_t, TypeInfo> mTypeInfo;
     TypeInfo mScratchType;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 QByteArray bytesOf(const MemoryBlock& m)
 {
@@ -92,4 +95,47 @@ TEST(MemoryBlock, TextReadsStopAtTheFieldEndAndSurviveBadBytes)
     const QString bad = m.CStringField(8, 4);
     EXPECT_FALSE(bad.isEmpty());
     EXPECT_EQ(bad.at(0), QChar(QChar::ReplacementCharacter));
+}
+
+TEST(MemoryBlock, AViewReadsInPlaceAndCopiesBeforeItsFirstWrite)
+{
+    const std::function<void(MemoryBlock&)> writers[] = {
+        [](MemoryBlock& m) { m.setUInt8Value(1, 9); },
+        [](MemoryBlock& m) { m.setInt32Value(0, 9); },
+        [](MemoryBlock& m) { m.setDoubleValue(0, 9.0); },
+        [](MemoryBlock& m) { m.setCStringField(0, 4, "z"); },
+        [](MemoryBlock& m) { m.setStringValue(2, "zz"); },
+        [](MemoryBlock& m) { m.data()[3] = 'z'; },
+    };
+    for (std::size_t i = 0; i < std::size(writers); ++i) {
+        SCOPED_TRACE(i);
+        auto file = std::make_shared<std::string>("..abcdefgh..");
+        const auto* start = reinterpret_cast<const uint8_t*>(file->data()) + 2;
+        MemoryBlock view(file, start, 8);
+        EXPECT_TRUE(view.isView());
+        EXPECT_EQ(view.constData(), start); // no copy while it is only read
+        EXPECT_EQ(view.StringValue(0, 8), "abcdefgh");
+        EXPECT_EQ(file.use_count(), 2);
+
+        const QByteArray before = bytesOf(view);
+        writers[i](view);
+        EXPECT_FALSE(view.isView());
+        EXPECT_NE(view.constData(), start);
+        EXPECT_EQ(*file, "..abcdefgh.."); // the buffer it read from is untouched
+        EXPECT_EQ(file.use_count(), 1);   // and no longer kept alive by it
+        EXPECT_NE(bytesOf(view), before); // the write went to its own copy
+        EXPECT_EQ(view.Size(), 8);
+    }
+}
+
+TEST(MemoryBlock, AViewOfNothingIsEmpty)
+{
+    auto file = std::make_shared<QByteArray>("abc");
+    for (int64_t size : {int64_t(0), int64_t(-3)}) {
+        MemoryBlock view(file, reinterpret_cast<const uint8_t*>(file->constData()), size);
+        EXPECT_EQ(view.Size(), 0);
+        EXPECT_FALSE(view.isView());
+        view.setInt8Value(0, 1); // writes nothing, and must not crash
+        EXPECT_EQ(file.use_count(), 1);
+    }
 }
