@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     // Freed memory stays in the heap, so that every benchmark runs on a warm heap: otherwise
-    // a benchmark that frees its memory in one piece (an opened document) hands it back to the
+    // a benchmark that frees its memory in one go (an opened document) hands it back to the
     // system and pays for faulting it in again on every iteration, while one that leaves holes
     // behind does not, and the figures cannot be compared.
     //

@@ -1,5 +1,5 @@
 // read-and-sum FILE: the floor of opening a data file, as a process. Reads the whole file into
-// memory in one piece and sums its bytes, with nothing but the C++ library; bench/compare-open.sh
+// memory in one go and sums its bytes, with nothing but the C++ library; bench/compare-open.sh
 // runs it beside hourvane-totals on the same file.
 #include <cstdint>
 #include <cstdio>

@@ -138,7 +138,7 @@ void HTMLTag::ParseDocument(const QString& document)
     const QString& text = UseBase64Encoding ? decoded : document;
 
     qsizetype search = 0;
-    int64_t pieces = 0;
+    int64_t fragments = 0;
     for (;;) {
         const qsizetype open = text.indexOf(kOpen, search);
         if (open < 0) {
@@ -149,13 +149,13 @@ void HTMLTag::ParseDocument(const QString& document)
             break;
         }
         search = close;
-        // The piece begins with "<" and ends with ">", so there is nothing to trim.
-        const QString piece = text.mid(open, close - open + 1);
-        if (++pieces == 1) {
-            ParseStream(piece);
+        // The fragment begins with "<" and ends with ">", so there is nothing to trim.
+        const QString fragment = text.mid(open, close - open + 1);
+        if (++fragments == 1) {
+            ParseStream(fragment);
             continue;
         }
-        HTMLTagPtr child = Make(piece);
+        HTMLTagPtr child = Make(fragment);
         if (child->isClose() || StoreParsedTagExternally(child)) {
             continue;
         }

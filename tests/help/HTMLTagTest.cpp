@@ -31,7 +31,7 @@ QString describe(const HTMLTag& tag)
 }
 
 // The tags of a text, as the writer wrote them: every "<" up to the next ">".
-QStringList pieces(const QString& text)
+QStringList fragments(const QString& text)
 {
     QStringList found;
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
@@ -321,8 +321,8 @@ TEST(HTMLTagWriting, WhatIsWrittenReadsBackTheSame)
 TEST(HTMLTagNesting, ClosingTagsNestTheTagsBetween)
 {
     const HTMLTagPtr tag = HTMLTag::Make();
-    for (const char* piece : {"<a>", "<b>", "</b>"}) {
-        tag->AddTag(QString::fromUtf8(piece));
+    for (const char* fragment : {"<a>", "<b>", "</b>"}) {
+        tag->AddTag(QString::fromUtf8(fragment));
     }
     EXPECT_EQ(describe(*tag), "META(){a()|b(){/b()}}");
     // The closing tag is written as one, standing for its parent's.
@@ -330,7 +330,7 @@ TEST(HTMLTagNesting, ClosingTagsNestTheTagsBetween)
 
     const struct
     {
-        QStringList pieces;
+        QStringList fragments;
         const char* nested;
     } cases[] = {
         {{"<book>", "<ch n=\"1\">", "<p>", "</p>", "</ch>", "<ch n=\"2\">", "</ch>", "</book>"},
@@ -340,23 +340,23 @@ TEST(HTMLTagNesting, ClosingTagsNestTheTagsBetween)
         {{"<x>", "</y>", "<y>"}, "x()|/y()|y()"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pieces.join("").toStdString());
+        SCOPED_TRACE(c.fragments.join("").toStdString());
         const HTMLTagPtr root = HTMLTag::Make();
-        for (const QString& piece : c.pieces) {
-            root->AddTag(piece);
+        for (const QString& fragment : c.fragments) {
+            root->AddTag(fragment);
         }
         const QString described = describe(*root);
         EXPECT_EQ(described, QStringLiteral("META(){%1}").arg(c.nested));
 
         // Written, then nested again tag by tag, it comes back the same.
-        QStringList written = pieces(root->GetStream());
+        QStringList written = fragments(root->GetStream());
         written.removeFirst(); // the root's own tags
         if (written.last() == "</META>") {
             written.removeLast();
         }
         const HTMLTagPtr again = HTMLTag::Make();
-        for (const QString& piece : written) {
-            again->AddTag(piece);
+        for (const QString& fragment : written) {
+            again->AddTag(fragment);
         }
         EXPECT_EQ(describe(*again), described);
         EXPECT_EQ(again->GetStream(), root->GetStream());

@@ -14,7 +14,7 @@ using PrintLayoutTextBlockPtr = std::shared_ptr<PrintLayoutTextBlock>;
 // (the header blocks of every page).
 using PrintLayoutTextBlockList = std::vector<PrintLayoutTextBlockPtr>;
 
-// One styled piece of printed text, as a rule one line: the unit of every printed report. A
+// One styled stretch of printed text, as a rule one line: the unit of every printed report. A
 // block measures its own wrapped height and paints itself into a page at a place and width
 // given by its caller, in the units of the graphics context (points).
 //
