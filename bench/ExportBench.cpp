@@ -1,6 +1,6 @@
 // The export of the large data file: every one of its entries written as a tab-separated text
 // file, as the report flow's export writes it after the save dialog.
-#include "BenchData.h"
+#include "BenchDocument.h"
 #include "documents/HVNDocument.h"
 #include "platform/FileDialogs.h"
 #include "platform/SafeFile.h"
@@ -14,38 +14,25 @@
 
 namespace {
 
-// The data file, opened once for every benchmark of the run.
-const HVNDocumentPtr& document()
-{
-    static const HVNDocumentPtr doc = [] {
-        auto d = std::make_shared<HVNDocument>();
-        if (!d->Open(FolderItem(benchDataFile().path))) {
-            d.reset();
-        }
-        return d;
-    }();
-    return doc;
-}
-
 // Every entry of the file, 100,000 lines (a report of "All Jobs" leaves out the entries of
 // the file's disabled jobs).
 HVNTimeListPtr allEntries()
 {
     auto list = std::make_shared<KeepAllList>();
-    document()->MatchForList(*list);
+    benchDocument()->MatchForList(*list);
     return list;
 }
 
 // The file's contents only: the lines of every entry, made into UTF-8.
 void BM_ExportContents(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
     const HVNTimeListPtr list = allEntries();
-    const HVNJobListPtr jobs = document()->GetJobList();
-    const HVNNoteListPtr notes = document()->GetNoteList();
+    const HVNJobListPtr jobs = benchDocument()->GetJobList();
+    const HVNNoteListPtr notes = benchDocument()->GetNoteList();
     int64_t bytes = 0;
     for (auto _ : state) {
         const QByteArray contents = TimeReportExport::Contents(*list, *jobs, *notes);
@@ -60,7 +47,7 @@ void BM_ExportContents(benchmark::State& state)
 // contents made, and the file written beside its target, pushed to the disk and renamed over it.
 void BM_ExportToFile(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
@@ -77,7 +64,7 @@ void BM_ExportToFile(benchmark::State& state)
     HVNPrintOptions options;
     options.ReportTitle = QStringLiteral("Untitled Report");
     for (auto _ : state) {
-        TimeReportExport::DoExportToFile(*document(), options, *list);
+        TimeReportExport::DoExportToFile(*benchDocument(), options, *list);
     }
     state.counters["entries"] = double(list->Count());
     state.counters["file bytes"] = double(target.Length());

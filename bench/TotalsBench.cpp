@@ -1,6 +1,6 @@
 // A year's time list of the large data file: selecting the year's entries and totalling them
 // as the main window's summary does, against plain loops that sum the entries' hours.
-#include "BenchData.h"
+#include "BenchDocument.h"
 #include "YearList.h"
 #include "model/OvertimeEngine.h"
 
@@ -11,22 +11,9 @@ namespace {
 
 constexpr int64_t kYear = 2023;
 
-// The data file, opened once for every benchmark of the run.
-const HVNDocumentPtr& document()
-{
-    static const HVNDocumentPtr doc = [] {
-        auto d = std::make_shared<HVNDocument>();
-        if (!d->Open(FolderItem(benchDataFile().path))) {
-            d.reset();
-        }
-        return d;
-    }();
-    return doc;
-}
-
 HVNTimeDateMatchListPtr yearList()
 {
-    return yearList(*document(), kYear);
+    return yearList(*benchDocument(), kYear);
 }
 
 // The floor: one pass over every entry of the document's table, summing their hours.
@@ -52,11 +39,11 @@ int64_t yearSummary()
 
 void BM_SumHoursOfAllEntries(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
-    const BlockTablePtr table = document()->TableOf(QStringLiteral("TIME"));
+    const BlockTablePtr table = benchDocument()->TableOf(QStringLiteral("TIME"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(sumHoursOfAllEntries(*table));
     }
@@ -67,7 +54,7 @@ BENCHMARK(BM_SumHoursOfAllEntries)->Unit(benchmark::kMicrosecond);
 // For comparison: summing the hours of the year's entries alone, already picked out.
 void BM_SumHoursOfTheYearsEntries(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
@@ -90,7 +77,7 @@ BENCHMARK(BM_SumHoursOfTheYearsEntries)->Unit(benchmark::kMicrosecond);
 // The year's list of all jobs, filled by the document and totalled by the list itself.
 void BM_YearListTotals(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
@@ -109,12 +96,12 @@ BENCHMARK(BM_YearListTotals)->Unit(benchmark::kMicrosecond);
 // gets its week of the year.
 void BM_YearListSummary(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
     const bool weekly = state.range(0) == 1;
-    const HVNJobListPtr jobs = document()->GetJobList();
+    const HVNJobListPtr jobs = benchDocument()->GetJobList();
     for (const HVNJobPtr& job : jobs->Item) {
         job->CalculateOvertime = weekly;
     }
@@ -134,12 +121,12 @@ BENCHMARK(BM_YearListSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // summary's, and "times_plain_loop" is the summaries' time over the loops' time.
 void BM_YearSummaryAgainstPlainLoop(benchmark::State& state)
 {
-    if (!document()) {
+    if (!benchDocument()) {
         state.SkipWithError("open failed");
         return;
     }
     using Clock = std::chrono::steady_clock;
-    const BlockTablePtr table = document()->TableOf(QStringLiteral("TIME"));
+    const BlockTablePtr table = benchDocument()->TableOf(QStringLiteral("TIME"));
     std::chrono::duration<double> loops{0}, summaries{0};
     for (auto _ : state) {
         const auto start = Clock::now();
