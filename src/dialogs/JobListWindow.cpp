@@ -8,6 +8,7 @@
 #include "fields/KXEditField.h"
 #include "fields/KXEditFormatField.h"
 #include "platform/widgets/ModalWindows.h"
+#include "store/BlockDocument.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextCursor>
 #include <QTreeWidgetItem>
+#include <optional>
 
 namespace {
 
@@ -336,11 +338,20 @@ void JobListWindow::PushButton1_Action()
 {
     finishEditing();
     if (mList) {
+        // All the jobs in one opening of the file and one flush at the end, not one of each
+        // per job. A failure, of a commit or of the flush, stops the save: the store has shown
+        // why, and the user's edits stay for another try or "Cancel".
+        std::optional<BlockDocument::WriteGroup> group;
+        if (mList->Document) {
+            group.emplace(*mList->Document);
+        }
         for (const HVNJobPtr& job : mList->Item) {
-            // The store has shown why; the user's edits stay for another try or "Cancel".
             if (!job->DoCommit()) {
                 return;
             }
+        }
+        if (group && !group->End()) {
+            return;
         }
     }
     accept();

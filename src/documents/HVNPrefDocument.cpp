@@ -16,7 +16,9 @@ bool HVNPrefDocument::CheckForUpdate(bool* written)
         }
         return true;
     }
-    const bool ok = block->DoCommit();
+    // A file that could not be made has no header, and its writer has told the user so: the
+    // default is answered without a second try that would only repeat that message.
+    const bool ok = Header && block->DoCommit();
     if (written) {
         *written = ok;
     }

@@ -13,7 +13,8 @@ class HVNPrefDocument : public BlockDocument
 public:
     // The preference (true unless set otherwise). Reading it also writes the "Pref" block, so
     // the first read in a new file stores the default. `written`, when given, tells whether
-    // that write succeeded; the writer has shown why when it did not.
+    // that write succeeded; the writer has shown why when it did not. When the file could not
+    // be created, nothing is written (the creation's message has been shown).
     bool CheckForUpdate(bool* written = nullptr);
     std::shared_ptr<HVNHeader> myHeader() const;
     // Stores the preference; answers false when it could not be written.

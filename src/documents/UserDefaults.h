@@ -16,8 +16,9 @@ namespace UserDefaults {
 // test for nil and return at once without doing anything further; the run is ending.
 //
 // When the file does not exist it is created, together with its folder. When it cannot be
-// created the writer has shown why; the document is still answered, holds the default
-// preference, and refuses every write with the writer's message.
+// created the writer has shown why, once; the document is still answered and holds the default
+// preference, which reading it does not try to store; every write asked for later is refused
+// with the writer's message.
 HVNPrefDocumentPtr UDGetPreferences();
 // The file "Hourvane Preferences" in the preferences folder; it need not exist.
 FolderItem UDPreferencesFile();

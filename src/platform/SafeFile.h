@@ -9,6 +9,11 @@
 // file in the target's folder, are pushed to the disk, and the temporary file is then renamed
 // over the target and the folder synced. On any failure the temporary file is removed and the
 // target is left as it was. Shows no message: the caller says what could not be written.
+//
+// A target that is a symbolic link is written through: the file at the end of its links is
+// replaced (the temporary file is made in that file's folder) and the link stays as it was. A
+// link that leads to nothing makes the file it names; a chain of links that loops is refused
+// as a file that could not be created.
 class SafeFile
 {
 public:

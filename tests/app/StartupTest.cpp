@@ -122,6 +122,22 @@ TEST_F(AppTest, OnlyTheFirstSingleInstanceTestCanFindAnotherCopy)
     EXPECT_TRUE(third.isAppAlreadyRunning());
 }
 
+// Preferences that cannot be created are reported once; the run goes on with the default.
+TEST_F(AppTest, PreferencesThatCannotBeCreatedAreReportedOnce)
+{
+    // A file where the preferences folder should be.
+    QDir().mkpath(home());
+    testfile::write(home() + "/.config", "not a folder");
+
+    app->RaiseStartupEvents({});
+
+    EXPECT_EQ(messages.texts,
+              QStringList{"Couldn't write to file " + FolderItem(preferencesFile()).NativePath()});
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(mainWindows().size(), 1);
+    EXPECT_EQ(testfile::read(dataFile()).size(), 784);
+}
+
 TEST_F(AppTest, UnreadablePreferencesEndTheRunBeforeAnyDataFile)
 {
     QDir().mkpath(home() + "/.config");

@@ -4,6 +4,7 @@
 #include "dialogs/JobDeleteWindow.h"
 #include "fields/KXEditField.h"
 #include "fields/KXEditFormatField.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>
@@ -443,6 +444,38 @@ TEST_F(JobListWindowTest, SaveThatCannotWriteKeepsTheWindowAndTheEdits)
     click(window->PushButton1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(jobsOf(reread())[0], "Shed 15.00 on");
+}
+
+// "Save" writes every job, however many, with one flush to the disk at its end; a flush that
+// fails stops the save like a failed write does.
+TEST_F(JobListWindowTest, SaveFlushesOnceForAllTheJobs)
+{
+    openWindow();
+    typeOver(window->EditJobLabel, "Shed");
+    {
+        FileFaults::Scope count({.failAt = 0, .only = FileFaults::Call::Sync});
+        click(window->PushButton1);
+        EXPECT_EQ(FileFaults::Calls(), 1);
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(jobsOf(reread()),
+              (QStringList{"Shed 15.00 on", "Kitchen 18.50 off", "Roof 22.00 on"}));
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(JobListWindowTest, SaveWhoseFlushFailsKeepsTheWindowAndTheEdits)
+{
+    openWindow();
+    typeOver(window->EditJobLabel, "Shed");
+    {
+        FileFaults::Scope fail({.failAt = 1, .error = EIO, .only = FileFaults::Call::Sync});
+        click(window->PushButton1);
+    }
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith("Couldn't write to file " + file().NativePath()));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->EditJobLabel->text(), "Shed");
+    EXPECT_EQ(row(0)->text(0), "Shed");
 }
 
 // The main window's way in: a fresh window shown modally within it, closed by "Save".

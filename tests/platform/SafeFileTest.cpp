@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -117,4 +118,26 @@ TEST(SafeFile, TellsWhetherTheFileCouldNotBeMadeOrNotBeWritten)
         EXPECT_EQ(written, c.failure == SafeFile::Failure::None);
         EXPECT_EQ(failure, c.failure);
     }
+}
+
+// A new data file behind a link is made where the link leads, and never over a file there
+// that holds anything; the link stays.
+TEST(SafeFile, ANewFileBehindALinkIsMadeWhereTheLinkLeads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("synced"));
+    const QString link = dir.filePath("Hourvane Data");
+    const QString target = dir.filePath("synced/Hourvane Data");
+    ASSERT_TRUE(QFile::link("synced/Hourvane Data", link));
+    const auto newOnly = [&](const QByteArray& bytes) {
+        return SafeFile::Write(FolderItem(link), bytes, FileSystem::Replace::EmptyOnly);
+    };
+    ASSERT_TRUE(newOnly("first"));
+    EXPECT_EQ(contents(target), "first");
+    EXPECT_FALSE(newOnly("second"));
+    EXPECT_EQ(contents(target), "first");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(QDir(dir.filePath("synced"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Hourvane Data"});
 }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <iostream>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,107 @@ TEST_F(ExportTest, AFailedWriteKeepsTheOldFileAndSaysSo)
         // Nothing new is left behind, and what stood there is as it was.
         EXPECT_EQ(folderEntries(place.path()), before);
         EXPECT_EQ(testfile::read(target), oldBytes);
+    }
+}
+
+// Exporting onto a symbolic link (a way to keep the file in a synced folder) writes the file
+// the link leads to and keeps the link. A link that leads nowhere makes the file it names.
+TEST_F(ExportTest, ALinkIsWrittenThroughAndStays)
+{
+    const struct
+    {
+        const char* what;
+        // Links made in the test's "links" folder, in order: name, what it points at.
+        std::vector<std::pair<const char*, const char*>> links;
+        const char* file;    // where the bytes must land, within the test's folder
+        const char* before;  // what that file holds first, or nullptr when it does not exist
+        const char* message; // nullptr: written
+    } cases[] = {
+        {"an absolute link",
+         {{"March.txt", "@/synced/March.txt"}},
+         "synced/March.txt",
+         "old",
+         nullptr},
+        {"a relative link",
+         {{"March.txt", "../synced/March.txt"}},
+         "synced/March.txt",
+         "old",
+         nullptr},
+        {"a chain of links",
+         {{"March.txt", "Report.txt"}, {"Report.txt", "../synced/March.txt"}},
+         "synced/March.txt",
+         "old",
+         nullptr},
+        {"a link through a linked folder",
+         {{"in", "../synced"}, {"March.txt", "in/March.txt"}},
+         "synced/March.txt",
+         "old",
+         nullptr},
+        {"a link to nothing",
+         {{"March.txt", "../synced/March.txt"}},
+         "synced/March.txt",
+         nullptr,
+         nullptr},
+        {"a link to nothing in a missing folder",
+         {{"March.txt", "../gone/March.txt"}},
+         "gone/March.txt",
+         nullptr,
+         "There was an error creating the file."},
+        {"a loop of links",
+         {{"March.txt", "Report.txt"}, {"Report.txt", "March.txt"}},
+         "links/Report.txt",
+         nullptr,
+         "There was an error creating the file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir place;
+        const QDir root(place.path());
+        root.mkpath("links");
+        root.mkpath("synced");
+        const QString file = root.filePath(c.file);
+        if (c.before) {
+            testfile::write(file, c.before);
+        }
+        QStringList linkTargets;
+        for (const auto& [name, pointsAt] : c.links) {
+            QString target = QString::fromUtf8(pointsAt);
+            if (target.startsWith('@')) {
+                target = place.path() + target.mid(1);
+            }
+            linkTargets << target;
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                                QFile::encodeName(root.filePath("links/") + name).constData()),
+                      0);
+        }
+        // Links that lead nowhere are listed too.
+        const auto links = [&] {
+            return QDir(root.filePath("links"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList linksBefore = links();
+        messages.texts.clear();
+        exportTo(root.filePath("links/March.txt"));
+
+        if (c.message) {
+            EXPECT_EQ(messages.texts, QStringList{c.message});
+            EXPECT_FALSE(QFileInfo::exists(file));
+        } else {
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+            EXPECT_EQ(testfile::read(file), reportfixture::expectedExport());
+            EXPECT_EQ(folderEntries(root.filePath("synced")), QStringList{"March.txt"});
+        }
+        // Every link is still the same link, and no temporary file is left beside them.
+        EXPECT_EQ(links(), linksBefore);
+        for (size_t i = 0; i < c.links.size(); ++i) {
+            const QFileInfo link(root.filePath("links/") + c.links[i].first);
+            EXPECT_TRUE(link.isSymLink());
+            char pointsAt[4096] = {};
+            ASSERT_GT(::readlink(QFile::encodeName(link.filePath()).constData(), pointsAt,
+                                 sizeof pointsAt - 1),
+                      0);
+            EXPECT_EQ(QFile::decodeName(pointsAt), linkTargets[static_cast<int>(i)]);
+        }
     }
 }
 
