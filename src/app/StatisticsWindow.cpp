@@ -5,13 +5,12 @@
 #include "controls/KXGraphics.h"
 #include "controls/KXToolbar.h"
 #include "platform/widgets/CanvasKit.h"
+#include "platform/widgets/WindowKit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTextEdit>
 
 namespace {
@@ -68,11 +67,7 @@ void StatisticsWindow::Layout()
     content->installEventFilter(this);
     setCentralWidget(content);
     resize(kWidth, kHeight + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowKit::CentreOnScreen(this);
 }
 
 void StatisticsWindow::CreateControls()

@@ -330,6 +330,18 @@ void KXCalendarControl::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+bool KXCalendarControl::event(QEvent* event)
+{
+    // The hover highlight goes as if the pointer had left: when the context menu takes the
+    // pointer, and when another window (the editor opened from that menu, a dialog) takes the
+    // activation, after which no leave event comes. Moving over the calendar again brings it
+    // back.
+    if (event->type() == QEvent::ContextMenu || event->type() == QEvent::WindowDeactivate) {
+        mModel.MouseExit();
+    }
+    return QWidget::event(event);
+}
+
 void KXCalendarControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -19,7 +19,11 @@ FileDoctorWindow::FileDoctorWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setCentralWidget(new QWidget(this));
+    // The content area below the menu bar (which the application attaches) is 600 x 400 at
+    // least, so that the bar takes no room from the controls: the window grows by its height.
+    auto* content = new QWidget(this);
+    content->setMinimumSize(600, 400);
+    setCentralWidget(content);
     resize(600, 400);
     CreateControls();
     AddMenuHandlers();

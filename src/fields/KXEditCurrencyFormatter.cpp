@@ -82,6 +82,10 @@ bool KXEditCurrencyFormatter::KeyDown(const QString& key)
 void KXEditCurrencyFormatter::LostFocus()
 {
     FormatSelf();
+    // A field without the focus shows no selection, whether or not the amount was written.
+    if (Owner) {
+        Owner->SelectRange(0, 0);
+    }
 }
 
 void KXEditCurrencyFormatter::Open()

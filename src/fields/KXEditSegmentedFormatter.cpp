@@ -119,7 +119,11 @@ void KXEditSegmentedFormatter::GotFocus()
 
 void KXEditSegmentedFormatter::LostFocus()
 {
+    // A field without the focus shows no part: the one selection on view is the focused
+    // field's. (The platform's own clearing of the selection, which comes while the field
+    // still counts as focused, is undone by SelChange; drawing now settles it.)
     mSubFieldSelection = 0;
+    Draw();
 }
 
 bool KXEditSegmentedFormatter::SelectAll()

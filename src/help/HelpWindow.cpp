@@ -3,15 +3,14 @@
 #include "HelpBook.h"
 #include "platform/SystemServices.h"
 #include "platform/widgets/CanvasKit.h"
+#include "platform/widgets/WindowKit.h"
 
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -64,11 +63,7 @@ HelpWindow::HelpWindow()
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Help Window"));
     setFixedSize(550, 300);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowKit::CentreOnScreen(this);
     CreateControls();
     auto* close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);

@@ -1,6 +1,7 @@
 #include "CalSelectWindow.h"
 
 #include "controls/KXCalendarControl.h"
+#include "platform/widgets/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -39,17 +40,9 @@ CalSelectWindow::~CalSelectWindow() = default;
 
 void CalSelectWindow::Event_Activate()
 {
-    // The free area of the first screen; the window is only ever moved left or up.
+    // Kept inside the free area of the first screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const int right = area.x() + area.width();
-        const int bottom = area.y() + area.height();
-        if (right < mPlace.x() + width()) {
-            mPlace.setX(right - width());
-        }
-        if (bottom < mPlace.y() + height()) {
-            mPlace.setY(bottom - height());
-        }
+        mPlace = WindowKit::KeepInside(mPlace, size(), screen->availableGeometry());
     }
     if (pos() != mPlace) {
         move(mPlace);

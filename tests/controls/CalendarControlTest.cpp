@@ -6,6 +6,7 @@
 #include "support/PaletteSupport.h"
 
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cmath>
@@ -353,6 +354,72 @@ TEST_F(CalendarControlTest, ContextClickReportsTheCellAndLeavesTheSelection)
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(cal->GetSelectionRunLength(), 1);
     EXPECT_TRUE(cal->isDateSelected(Date(2024, 3, 4)));
+}
+
+TEST_F(CalendarControlTest, TheContextMenuTakesTheHoverHighlightAway)
+{
+    // The owner's menu, as the main window builds it: one command that opens a window of its
+    // own (the editor) which then closes, or the menu left with Escape. A week (from Monday
+    // 4 March, row 1) is selected and the pointer hovers over Thursday 7 March, so that the
+    // hover covers selected days. The chosen item lies over Friday 8 March: as the menu closes,
+    // the pointer is over the calendar there, before the editor takes the activation.
+    struct Case
+    {
+        const char* name;
+        bool week;
+        bool command;
+    };
+    const Case cases[] = {
+        {"week view, a command chosen", true, true},
+        {"week view, the menu left", true, false},
+        {"day view, a command chosen", false, true},
+        {"day view, the menu left", false, false},
+    };
+    cal->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu menu;
+    QWidget editor;
+    editor.resize(100, 60);
+    QAction* newTime = menu.addAction(QStringLiteral("New Time"));
+    QObject::connect(newTime, &QAction::triggered, &editor, [this, &editor] {
+        move(cal, centre(1, 5));
+        ASSERT_TRUE(showActive(editor));
+        editor.close();
+    });
+    QObject::connect(cal, &QWidget::customContextMenuRequested, &menu,
+                     [this, &menu](QPoint p) { menu.popup(cal->mapToGlobal(p)); });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cal->setSingleSelection(c.week);
+        cal->setSingleSelectionCount(c.week ? 7 : 1);
+        cal->highlightRange(Date(2024, 3, 4), 7);
+        ASSERT_TRUE(showActive(window));
+        move(cal, centre(0, 0));
+        move(cal, centre(1, 4));
+        ASSERT_EQ(squareColour(1, 4), kHighlighted);
+
+        click(cal, centre(1, 4), Qt::RightButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        if (c.command) {
+            menu.setActiveAction(newTime);
+            QTest::keyClick(&menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(menu.isHidden());
+        ASSERT_TRUE(showActive(window));
+
+        for (int64_t row = 0; row < m().DayHighlightMatrix().Rows(); ++row) {
+            for (int64_t column = 0; column < m().DayHighlightMatrix().Columns(); ++column) {
+                EXPECT_FALSE(m().DayHighlightMatrix().value(row, column))
+                    << "row " << row << ", column " << column;
+            }
+        }
+        for (const QPoint cell : {QPoint(1, 1), QPoint(4, 1), QPoint(6, 1), QPoint(0, 2)}) {
+            EXPECT_EQ(squareColour(cell.y(), cell.x()), kSelected) << "column " << cell.x();
+        }
+        EXPECT_EQ(squareColour(2, 1), kBackground);
+    }
 }
 
 TEST_F(CalendarControlTest, AnswersTimeListsAsADateSelection)

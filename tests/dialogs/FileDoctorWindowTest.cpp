@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +103,28 @@ TEST_F(FileDoctorTest, Layout)
     }
     // Nothing to repair before a file is chosen.
     EXPECT_FALSE(window->PushButton1()->isEnabled());
+}
+
+TEST(FileDoctorWindow, TheMenuBarTakesNoRoomFromTheControls)
+{
+    // The application attaches its menu bar after making the window: the window grows by the
+    // bar, the content area below it stays 600 x 400, and the controls stand where they are
+    // placed from its top.
+    auto* window = new FileDoctorWindow();
+    auto* bar = new QMenuBar(window);
+    bar->addMenu(QStringLiteral("File"));
+    window->setMenuBar(bar);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(600, 400));
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(window->height(), 400 + bar->height());
+    EXPECT_EQ(window->centralWidget()->y(), bar->height());
+    EXPECT_EQ(window->SelectFileButton()->mapTo(window, QPoint(0, 0)),
+              QPoint(500, bar->height() + 14));
+    EXPECT_EQ(window->PushButton1()->mapTo(window, QPoint(0, 0)), QPoint(20, bar->height() + 46));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FileDoctorTest, ChoosingAndCancellingAFile)

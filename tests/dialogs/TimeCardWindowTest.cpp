@@ -244,6 +244,34 @@ TEST_F(TimeCardWindowTest, TabFollowsTheFieldsAndTheirParts)
     });
 }
 
+TEST_F(TimeCardWindowTest, OnlyTheFocusedFieldShowsItsPart)
+{
+    // Tab from the job field through every field and part: a field the focus has left shows
+    // no selection, so that the one selection on view tells where the focus is.
+    storedJob(*document, "Garden");
+    auto card = newEntry(-1);
+    card->Rate = 12.5;
+    card->Bonus = 3;
+    exchange(card, [&](TimeCardWindow& e) {
+        const std::vector<KXEditFormatField*> fields{
+            e.EditDate(),     e.EditStart(),   e.EditEnd(),  e.EditUnpaid(),
+            e.EditOvertime(), e.EditPayRate(), e.EditBonus()};
+        int partsSeen = 0;
+        for (int i = 0; i < 30 && QApplication::focusWidget() != e.CancelBtn(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            for (KXEditFormatField* field : fields) {
+                SCOPED_TRACE(nameOf(field).toStdString() + " with the focus in " +
+                             nameOf(focused).toStdString());
+                EXPECT_EQ(field->hasSelectedText(), field == focused);
+                partsSeen += field == focused ? 1 : 0;
+            }
+        }
+        EXPECT_GE(partsSeen, 7);
+        click(e.CancelBtn());
+    });
+}
+
 TEST_F(TimeCardWindowTest, ReturnRecordsAndEscapeCancelsFromEveryField)
 {
     const HVNJobPtr job = storedJob(*document, "Garden");

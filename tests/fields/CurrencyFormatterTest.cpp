@@ -76,6 +76,25 @@ TEST_F(CurrencyFormatterTest, LeavingTheFieldWritesTheAmount)
     EXPECT_EQ(value(), 0);
 }
 
+TEST_F(CurrencyFormatterTest, AFieldTheFocusLeavesShowsNoSelection)
+{
+    // Tab selects the whole amount; leaving, with the amount as it was or typed anew, leaves
+    // nothing selected.
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "as it was");
+        after->setFocus();
+        ASSERT_TRUE(field->setValue(Variant(12.5)));
+        tabIn();
+        EXPECT_TRUE(field->hasSelectedText());
+        if (typed) {
+            typeInto("7");
+        }
+        press(field, Qt::Key_Tab);
+        ASSERT_TRUE(after->hasFocus());
+        EXPECT_FALSE(field->hasSelectedText());
+    }
+}
+
 TEST_F(CurrencyFormatterTest, TheValueFollowsTheTypedText)
 {
     const struct

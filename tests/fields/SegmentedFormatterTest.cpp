@@ -111,6 +111,41 @@ TEST_F(SegmentedFormatterTest, TabMovesThroughThePartsAndThenLeaves)
     }
 }
 
+TEST_F(SegmentedFormatterTest, AFieldTheFocusLeavesShowsNoPart)
+{
+    // However the focus goes, the field it left has nothing selected, and the next focus
+    // shows a part again.
+    const struct
+    {
+        const char* how;
+        std::function<void()> leave;
+        bool fromLastPart;
+    } ways[] = {
+        {"Tab from the last part", [this] { press(field, Qt::Key_Tab); }, true},
+        {"Shift-Tab from the first part", [this] { shiftTab(field); }, false},
+        {"a click into another field", [this] { QTest::mouseClick(after, Qt::LeftButton); }, false},
+        {"the program", [this] { before->setFocus(); }, false},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + way.how);
+            open(kind);
+            tabIn();
+            if (way.fromLastPart) {
+                while (selectionOf(field) != kind.last) {
+                    press(field, Qt::Key_Tab);
+                }
+            }
+            way.leave();
+            ASSERT_FALSE(field->hasFocus());
+            EXPECT_FALSE(field->hasSelectedText());
+            EXPECT_EQ(field->text(), QString::fromUtf8(kind.text));
+            tabIn();
+            EXPECT_EQ(selectionOf(field), kind.first);
+        }
+    }
+}
+
 TEST_F(SegmentedFormatterTest, TheKeyEventTellsTabFromShiftTab)
 {
     // The keyboard's state may already show Shift up when a Shift-Tab arrives (scripted input,

@@ -84,8 +84,9 @@ TEST(CalSelectWindow, StaysWithinTheFirstScreen)
         {"past the right edge", {right - 20, 40}, {right - 150, 40}},
         {"past the bottom", {40, bottom - 1}, {40, bottom - 150}},
         {"past both", {right + 500, bottom + 500}, {right - 150, bottom - 150}},
-        // Only moved left or up: a window above or left of the screen stays there.
-        {"left of the screen", {area.x() - 30, 40}, {area.x() - 30, 40}},
+        // Moved right or down as well: the whole window stays within reach.
+        {"left of the screen", {area.x() - 30, 40}, {area.x(), 40}},
+        {"above the screen", {40, area.y() - 30}, {40, area.y()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

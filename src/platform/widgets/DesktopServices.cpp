@@ -2,6 +2,7 @@
 
 #include "ModalWindows.h"
 #include "PrinterDialog.h"
+#include "WindowKit.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/FileTypes.h"
@@ -83,11 +84,7 @@ void showModalWithinParent(QDialog& window, QWidget* parent)
         QPoint place = frame.center() - window.rect().center();
         // Keep the title bar on the screen.
         if (const QScreen* screen = top->screen()) {
-            const QRect area = screen->availableGeometry();
-            place.setX(
-                qBound(area.left(), place.x(), qMax(area.left(), area.right() - window.width())));
-            place.setY(
-                qBound(area.top(), place.y(), qMax(area.top(), area.bottom() - window.height())));
+            place = WindowKit::KeepInside(place, window.size(), screen->availableGeometry());
         }
         window.move(place);
     } else {
