@@ -79,12 +79,16 @@ for round in $(seq 1 "$rounds"); do
         start_copy "$slot"
         starts=$((starts + 1))
     done
-    # Each copy shows a window: its main window, or the message about a damaged file.
+    # Each copy shows its main window, or on a damaged file the message about the damage first.
     for slot in $(seq 0 $((copies - 1))); do
         pid=${copy_pid[slot]}
         shown=
         for i in $(seq 1 600); do
-            [ -n "$(windows_of "$pid")" ] && shown=yes && break
+            if [ "${kind_of[slot]}" = damaged ]; then
+                [ -n "$(windows_of "$pid")" ] && shown=yes && break
+            else
+                [ -n "$(main_windows_of "$pid")" ] && shown=yes && break
+            fi
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
@@ -109,8 +113,14 @@ for round in $(seq 1 "$rounds"); do
     for slot in $(seq 0 $((copies - 1))); do
         [ -n "${killed[slot]}" ] && continue
         wait_exit "${copy_pid[slot]}"
-        [ "$exit_code" -eq 0 ] ||
-            fail "copy $slot ended with $exit_code after SIGTERM: $(cat "$work/copy$slot/program.log")"
+        log=$work/copy$slot/program.log
+        [ "$exit_code" -eq 0 ] || fail "copy $slot ended with $exit_code after SIGTERM: $(cat "$log")"
+        # A refusal's boxes, closed by the quit, leave their texts on standard error.
+        if grep -q -e "another copy" -e "already running" -e "could not be opened" "$log"; then
+            refusals=$((refusals + 1))
+            echo "refused: slot $slot (${kind_of[slot]}):" >&2
+            cat "$log" >&2
+        fi
     done
 done
 for slot in $(seq 0 $((copies - 1))); do
