@@ -1,12 +1,14 @@
 #include "FileLock.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,59 +16,110 @@
 
 namespace {
 
-// An empty lock file younger than this may be one that its taker has made but not yet locked.
-constexpr qint64 kTakingMilliseconds = 1000;
+constexpr int kPollMilliseconds = 50;
 
-qint64 ageInMilliseconds(const struct stat& info)
+bool sameFile(const struct stat& a, const struct stat& b)
 {
-    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    return QDateTime::currentMSecsSinceEpoch() - modified;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes a lock file that no living process holds. A holder keeps a native lock (flock) on its
-// lock file for as long as it holds it, and takes it before it writes its details there; so a
-// file that can be locked was left behind, unless it is empty and so young that its taker may
-// not have locked it yet. Answers whether it removed the file.
-bool removeIfAbandoned(const QString& path)
+// Whether the open file `fd` is still the file at `name` (a holder removes its lock file as it
+// releases it, and the next taker makes a new one).
+bool stillAt(int fd, const QByteArray& name)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat opened;
+    struct stat current;
+    return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &current) == 0 &&
+           sameFile(opened, current);
+}
+
+QByteArray readSmallFile(const QByteArray& name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
+        return {};
+    }
+    char bytes[512];
+    const ssize_t got = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    return got > 0 ? QByteArray(bytes, static_cast<qsizetype>(got)) : QByteArray();
+}
+
+// Whether the process named by a held lock file is alive and not ending. Answers false while
+// the file does not (yet) name a process: a taker locks the file first and names itself after,
+// so for a moment a held lock file is empty or still names the process that left it. A process
+// that is ending (killed, its memory being freed) still holds its locks until its files close.
+bool holderIsLiving(const QByteArray& name)
+{
+    const QByteArray contents = readSmallFile(name);
+    const qsizetype end = contents.indexOf('\n');
+    if (end <= 0) {
+        return false; // empty, or its first line not yet written whole
+    }
+    bool ok = false;
+    const qlonglong pid = contents.left(end).toLongLong(&ok);
+    if (!ok || pid <= 0) {
         return false;
     }
-    bool removed = false;
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        (info.st_size > 0 || ageInMilliseconds(info) > kTakingMilliseconds)) {
-        // Only the file that was judged: another taker may have put a new one in its place.
-        struct stat current;
-        if (::stat(name.constData(), &current) == 0 && current.st_ino == info.st_ino &&
-            current.st_dev == info.st_dev) {
-            removed = ::unlink(name.constData()) == 0;
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    const QByteArray stat = readSmallFile(proc + "/stat");
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0) {
+        return false; // gone
+    }
+    // After the name: state, parent, group, session, terminal, its group, flags.
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 7) {
+        return false;
+    }
+    const char state = fields[0].isEmpty() ? 'X' : fields[0][0];
+    constexpr qulonglong kExiting = 0x4; // the kernel's PF_EXITING
+    if (state == 'Z' || state == 'X' || (fields[6].toULongLong() & kExiting) != 0) {
+        return false;
+    }
+    // A kill that the process has not yet been given the processor to act on.
+    const QByteArray status = readSmallFile(proc + "/status");
+    constexpr qulonglong kKill = 1ULL << (SIGKILL - 1);
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) {
+            if ((line.mid(7).trimmed().toULongLong(nullptr, 16) & kKill) != 0) {
+                return false;
+            }
         }
     }
-    ::close(fd);
-    return removed;
+    return true;
 }
 
-// Whether a lock file is empty and young enough to be one that is being taken right now.
-bool beingTaken(const QString& path)
+// What the lock file says about its holder.
+QByteArray holderText()
 {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size == 0 &&
-           ageInMilliseconds(info) <= kTakingMilliseconds;
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n' +
+           QByteArray(program_invocation_short_name) + '\n' + QByteArray(host) + '\n';
+}
+
+void tellUnavailable(const QString& path, int error)
+{
+    std::fprintf(stderr, "Hourvane: no lock can be made at %s (%s); going on without one.\n",
+                 QFile::encodeName(path).constData(), std::strerror(error));
 }
 
 } // namespace
 
-FileLock::FileLock(std::unique_ptr<QLockFile> lock, QString path)
-    : mLock(std::move(lock)), mPath(std::move(path))
+FileLock::FileLock(int fd, QString path, bool owned)
+    : mFd(fd), mPath(std::move(path)), mOwned(owned)
 {
 }
 
 FileLock::~FileLock()
 {
-    mLock->unlock();
+    // Removed while still held, so that no taker can lock the file and then lose it.
+    const QByteArray name = QFile::encodeName(mPath);
+    if (mOwned && stillAt(mFd, name)) {
+        ::unlink(name.constData());
+    }
+    ::close(mFd);
 }
 
 std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
@@ -80,36 +133,65 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
         answer(Result::Unavailable);
         return nullptr;
     }
-    auto lock = std::make_unique<QLockFile>(path);
-    // Qt takes over a lock whose owner's process is gone, and one older than this that nobody
-    // holds. Neither covers a lock left empty by a kill while it was written (its owner is not
-    // named), nor the case where Qt's own helper lock beside it was left so: those are removed
-    // below, once no process holds them.
-    lock->setStaleLockTime(kStaleMilliseconds);
-    const QString helper = path + QStringLiteral(".rmlock");
+    const QByteArray name = QFile::encodeName(path);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (lock->tryLock(0)) {
-            answer(Result::Locked);
-            return std::unique_ptr<FileLock>(new FileLock(std::move(lock), path));
+        bool owned = true;
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                        0644);
+        const int openError = errno;
+        if (fd < 0 && (openError == EACCES || openError == EPERM || openError == EROFS)) {
+            // A lock file that cannot be written (read-only, immutable, another user's) can
+            // still be locked: it is used as it is and left in place.
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+            owned = false;
         }
-        if (lock->error() != QLockFile::LockFailedError) {
+        if (fd < 0) {
+            tellUnavailable(path, openError);
             answer(Result::Unavailable);
             return nullptr;
         }
-        // Both are judged, the helper first: Qt takes over a lock only through its helper.
-        const bool helperCleared = removeIfAbandoned(helper);
-        if (removeIfAbandoned(path) || helperCleared) {
-            continue;
+        struct stat info;
+        const bool statted = ::fstat(fd, &info) == 0;
+        if (!statted || !S_ISREG(info.st_mode)) {
+            const int error = !statted ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            ::close(fd);
+            tellUnavailable(path, error);
+            answer(Result::Unavailable);
+            return nullptr;
         }
-        // A lock that is being taken right now is judged again once its taker has locked it.
-        if ((!beingTaken(path) && !beingTaken(helper)) ||
-            waited.elapsed() > 2 * kTakingMilliseconds) {
-            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (!stillAt(fd, name)) {
+                ::close(fd); // released and removed by its holder meanwhile: take the new one
+                continue;
+            }
+            if (owned) {
+                const QByteArray text = holderText();
+                // Only a note for people; the kernel's lock is what counts.
+                if (::ftruncate(fd, 0) == 0) {
+                    [[maybe_unused]] const ssize_t written =
+                        ::pwrite(fd, text.constData(), static_cast<size_t>(text.size()), 0);
+                }
+            }
+            answer(Result::Locked);
+            return std::unique_ptr<FileLock>(new FileLock(fd, path, owned));
         }
-        QThread::msleep(50);
+        const int lockError = errno;
+        ::close(fd);
+        if (lockError != EWOULDBLOCK && lockError != EINTR) {
+            tellUnavailable(path, lockError);
+            answer(Result::Unavailable);
+            return nullptr;
+        }
+        if (holderIsLiving(name) || waited.elapsed() >= kHolderWaitMilliseconds) {
+            const QByteArray holder = readSmallFile(name);
+            const QByteArray pid = holder.left(qMax(holder.indexOf('\n'), 0));
+            std::fprintf(stderr, "Hourvane: %s is held by another process%s.\n",
+                         name.constData(), pid.isEmpty() ? "" : (" (" + pid + ")").constData());
+            answer(Result::Held);
+            return nullptr;
+        }
+        QThread::msleep(kPollMilliseconds);
     }
-    answer(Result::Held);
-    return nullptr;
 }

@@ -3,39 +3,39 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
-// A lock file held while the program uses what it guards (a QLockFile). Other copies of the
-// program, and other documents of this one, cannot take it while it is held. A lock that no
-// living process holds is taken over: one left by a program that ended without releasing it,
-// even one killed while writing it, so that the lock file is empty.
+// A lock file held while the program uses what it guards. The lock itself is a kernel lock
+// (flock) on the open lock file: the kernel drops it when its holder ends, however it ends, so
+// a lock file that nobody has open locked is free to take whatever it holds, however old it is.
+// Nothing is judged by the file's age, its contents or the clock. The lock file names its
+// holder (process id, program name, host, one a line) for people who look at it.
 class FileLock
 {
 public:
     enum class Result {
         Locked,     // this lock is now held
         Held,       // a living process holds it
-        Unavailable // no lock can be made there (no folder, no permission, no space)
+        Unavailable // no lock can be made there (no folder, a folder in its place, no space)
     };
 
-    // Takes the lock at `path`; answers nullptr unless the result is Locked.
+    // Takes the lock at `path`; answers nullptr unless the result is Locked. A lock whose
+    // holder is ending (killed and not yet gone), or has only just taken it, is waited for a
+    // few seconds before it counts as held. Why a lock is Unavailable goes to standard error.
     static std::unique_ptr<FileLock> Take(const QString& path, Result* result = nullptr);
 
-    // Releases the lock.
+    // Releases the lock and removes the lock file.
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     QString path() const { return mPath; }
 
-    // The stale time given to QLockFile: the age after which a lock that no process holds
-    // counts as left behind even when its owner cannot be checked. Held locks are never taken
-    // over, whatever their age.
-    static constexpr int kStaleMilliseconds = 2000;
+    // How long a lock whose holder is ending, or not yet named in the file, is waited for.
+    static constexpr int kHolderWaitMilliseconds = 5000;
 
 private:
-    FileLock(std::unique_ptr<QLockFile> lock, QString path);
+    FileLock(int fd, QString path, bool owned);
 
-    std::unique_ptr<QLockFile> mLock;
+    int mFd;
     QString mPath;
+    bool mOwned; // the lock file could be written, so it is removed at the release
 };

@@ -2,8 +2,27 @@
 
 #include <cstdio>
 
+namespace {
+
+bool gUnattended = false;
+
+void writeToStandardError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
 void MessageBox::Show(const QString& text)
 {
-    Service::callOr(
-        [](const QString& t) { std::fprintf(stderr, "%s\n", t.toLocal8Bit().constData()); }, text);
+    if (gUnattended) {
+        writeToStandardError(text);
+        return;
+    }
+    Service::callOr(writeToStandardError, text);
+}
+
+void MessageBox::setUnattended(bool unattended)
+{
+    gUnattended = unattended;
 }

@@ -14,4 +14,8 @@ public:
 
     static void Show(const QString& text);
     static Handler setHandler(Handler handler) { return Service::set(std::move(handler)); }
+
+    // From now on every text goes to standard error, handler or not: nobody is there to
+    // answer a box (the desktop is ending the program).
+    static void setUnattended(bool unattended);
 };

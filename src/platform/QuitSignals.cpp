@@ -1,5 +1,6 @@
 #include "QuitSignals.h"
 
+#include "MessageBox.h"
 #include "SystemServices.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,10 @@ bool Install()
         char bytes[64];
         while (::read(gSockets[1], bytes, sizeof bytes) > 0) {
         }
+        // Nobody may be there to answer a message box while the desktop logs out or a service
+        // manager stops the program: what the quit has to say goes to standard error, so that
+        // the run ends at once. A box already open is closed with the windows.
+        MessageBox::setUnattended(true);
         Quit::Request(0);
     });
 

@@ -12,17 +12,6 @@ list_entries=$2
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-# Clicks a point given in the main window's content coordinates (below its menu bar, which
-# takes what the window has beyond the content's 650 pixels).
-click_content() {
-    local w=$1 x=$2 y=$3 height
-    height=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: 560x\([0-9]*\).*/\1/p')
-    xdotool mousemove --window "$w" "$x" $((height - 650 + y))
-    sleep 0.2
-    xdotool click 1
-}
-# The timer button sits at 437, 256 and is 103 x 20.
-click_timer_button() { click_content "$1" 488 266; }
 entries() { "$list_entries" "$data_file"; }
 minute_now() { date '+%Y-%m-%d %H:%M'; }
 # Starts the program and waits for its main window; sets `run` and `main` and focuses it.

@@ -54,11 +54,11 @@ answer_message() {
     done
     fail "no message box"
 }
-# Waits for the process to end and sets `exit_code` to its exit code. (Not in a subshell: only
-# this shell can wait for its children.)
+# Waits for the process to end, within $2 tenths of a second (20 s unless given), and sets
+# `exit_code` to its exit code. (Not in a subshell: only this shell can wait for its children.)
 wait_exit() {
     local pid=$1 i
-    for i in $(seq 1 200); do
+    for i in $(seq 1 "${2:-200}"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -75,4 +75,15 @@ quit_with_ctrl_q() {
     wait_exit "$pid"
     [ "$exit_code" -eq 0 ] || fail "Quit did not end the run with 0 but $exit_code"
 }
+# Clicks a point given in the main window's content coordinates (below its menu bar, which
+# takes what the window has beyond the content's 650 pixels).
+click_content() {
+    local w=$1 x=$2 y=$3 height
+    height=$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: 560x\([0-9]*\).*/\1/p')
+    xdotool mousemove --window "$w" "$x" $((height - 650 + y))
+    sleep 0.2
+    xdotool click 1
+}
+# The timer button sits at 437, 256 and is 103 x 20.
+click_timer_button() { click_content "$1" 488 266; }
 size_of() { stat -c %s "$1" 2>/dev/null || echo missing; }

@@ -1,5 +1,6 @@
 #include "TestDocument.h"
 #include "platform/FileFaults.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -282,4 +283,55 @@ TEST_F(FileSafetyTest, LockThatNoLivingProcessHoldsIsTakenOver)
         EXPECT_LT(waited.elapsed(), 4000);
         next->Close();
     }
+}
+
+TEST_F(FileSafetyTest, OnlyALivingHolderKeepsTheFileFromBeingOpened)
+{
+    doc->Close();
+    const QString held = "The data file is open in another copy of Hourvane.";
+    enum class Lock { Folder, Unremovable, LivingCopy };
+    const struct
+    {
+        const char* what;
+        Lock lock;
+        bool opens;
+    } cases[] = {
+        {"a folder in the lock file's place", Lock::Folder, true},
+        {"a leftover of an ended copy that cannot be removed", Lock::Unremovable, true},
+        {"another copy that is running", Lock::LivingCopy, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.texts.clear();
+        std::unique_ptr<locktest::OtherHolder> holder;
+        switch (c.lock) {
+        case Lock::Folder:
+            ASSERT_TRUE(QDir(dir.path()).mkdir(".Hourvane Data.lock"));
+            break;
+        case Lock::Unremovable:
+            write(lockPath(), "999999999\nhourvane\nhost\n");
+            if (!locktest::makeUnremovable(lockPath())) {
+                locktest::makeRemovable(lockPath());
+                QFile::remove(lockPath());
+                continue; // no way to make such a file here
+            }
+            break;
+        case Lock::LivingCopy:
+            holder = std::make_unique<locktest::OtherHolder>(lockPath(), true, 60000);
+            ASSERT_TRUE(holder->locked());
+            break;
+        }
+        auto next = TestDocument::New();
+        EXPECT_EQ(next->Open(file()), c.opens);
+        EXPECT_EQ(messages.texts, c.opens ? QStringList() : QStringList{held});
+        if (c.opens) {
+            EXPECT_TRUE(newRecord(next)->DoCommit()); // and written
+        }
+        next->Close();
+        holder.reset();
+        locktest::makeRemovable(lockPath());
+        QDir(lockPath()).removeRecursively();
+        QFile::remove(lockPath());
+    }
+    EXPECT_EQ(valueOnDisk(), 5);
 }
