@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class KXAutoCompleteEditField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,8 @@ public:
     // the user's own decimal mark, and an exponent are allowed; nothing else. Empty when the
     // text is no number; an infinity when it is too large for a double.
     static std::optional<double> MinutesNumber(const QString& text);
+    // The refusal of minutes so many that no date holds the other end of the entry.
+    static QString TooLongText();
 
 protected:
     // Escape presses "Cancel".
@@ -73,4 +76,7 @@ private:
 
     HVNDocumentPtr mDocument;
     HVNTimeCardPtr mResult;
+    // The fields of the two combo boxes.
+    KXAutoCompleteEditField* mJobEdit = nullptr;
+    KXAutoCompleteEditField* mMinutesEdit = nullptr;
 };
