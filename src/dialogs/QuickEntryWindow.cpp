@@ -82,20 +82,16 @@ void QuickEntryWindow::CreateControls()
 {
     StaticText1 = FixedLayout::Label(this, QStringLiteral("Job"));
     FixedLayout::Place(StaticText1, 20, 14, 100, 20);
-    KXAutoCompleteEditField* jobEdit = nullptr;
-    jobField = comboBox(this, jobEdit);
-    mJobEdit = jobEdit;
+    jobField = comboBox(this, mJobEdit);
     // The label field takes what a job's label keeps, on one line.
-    StoredTextValidator::Attach(jobEdit, FieldLimits::kLabelBytes, true);
+    StoredTextValidator::Attach(mJobEdit, FieldLimits::kLabelBytes, true);
     FixedLayout::Place(jobField, 20, 38, 141, 20);
 
     StaticText2 = FixedLayout::Label(this, QStringLiteral("Minutes"));
     FixedLayout::Place(StaticText2, 173, 14, 100, 20);
-    KXAutoCompleteEditField* minutesEdit = nullptr;
-    timeField = comboBox(this, minutesEdit);
-    mMinutesEdit = minutesEdit;
+    timeField = comboBox(this, mMinutesEdit);
     // The step keys reach the handler before the field and its completion.
-    minutesEdit->KeyDownHandler = [this](const QString& key) {
+    mMinutesEdit->KeyDownHandler = [this](const QString& key) {
         return timeField_KeyDown(timeField, key);
     };
     FixedLayout::Place(timeField, 173, 38, 100, 20);

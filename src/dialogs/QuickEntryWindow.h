@@ -18,7 +18,8 @@ class QRadioButton;
 // from the job labels), gives a number of minutes and an optional note, and says whether the
 // minutes end now or start now. "Save" creates the job when no job has that label, then the
 // note (when one was typed) and the entry, each written at once, and closes; "Cancel" (or
-// Escape) closes without writing anything.
+// Escape) closes without writing anything. Both combo boxes complete typed text from their
+// rows in the field itself; no list opens while typing.
 //
 // Use: make a window for each use, give it the document with setDocument, then call
 // DoQuickEntry, which shows it modally within the parent window and answers the new entry,
