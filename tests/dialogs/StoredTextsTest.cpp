@@ -222,3 +222,28 @@ TEST_F(StoredTextsTest, LabelsStoredWithTabsShowOnOneLine)
     EXPECT_EQ(entry->Job, visit->ID());
     EXPECT_EQ(reopen(doc)->GetJobList()->Item.size(), 2u);
 }
+
+// A label field at its limit refuses further keys wherever the caret is, and a paste is cut to
+// what fits; the label already there is never pushed out.
+TEST_F(StoredTextsTest, ALabelFieldKeepsItsTextAndCutsWhatComesIn)
+{
+    JobListWindow window(&mainWindow);
+    window.setup(doc->GetJobList(), garden->ID());
+    window.show();
+    ASSERT_TRUE(activate(&window));
+    KXEditField* label = window.EditJobLabel;
+    label->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText("Back and front lawns, weekly mowing");
+    QTest::keyClick(label, Qt::Key_Home);
+    QTest::keyClick(label, Qt::Key_V, Qt::ControlModifier);
+    const QString full = "Back and front lawns, weeGarden";
+    EXPECT_EQ(label->text(), full);
+    ASSERT_EQ(full.size(), 31);
+    QTest::keyClick(label, Qt::Key_X);
+    QTest::keyClick(label, Qt::Key_End);
+    QTest::keyClick(label, Qt::Key_Y);
+    EXPECT_EQ(label->text(), full);
+    EXPECT_EQ(doc->GetJobList()->jobByIDMatch(garden->ID())->Label, full);
+    click(window.PushButton1);
+    EXPECT_EQ(reopen(doc)->GetJobList()->jobByIDMatch(garden->ID())->Label, full);
+}
