@@ -97,7 +97,7 @@ void MainWindow::UpdateTimerButtom()
     // A timer whose job is not found (one started while the filter showed all jobs) keeps the
     // labels as they were.
     if (const HVNJobPtr job = mDocument->GetJobList()->jobByIDMatch(timer->Job)) {
-        mTimerLabel->setText(QStringLiteral("Now Timing: ") + job->Label);
+        mTimerLabel->setText(QStringLiteral("Now Timing: ") + job->ShownLabel());
         mTimerDetails->setText(QStringLiteral("Started on ") + timer->StartTime.ShortDate() +
                                QStringLiteral(" at ") + timer->StartTime.ShortTime());
     }

@@ -115,7 +115,7 @@ private:
     QString jobLabel(int64_t job) const
     {
         const HVNJobPtr found = mJobs ? mJobs->jobByIDMatch(job) : nullptr;
-        return found ? found->Label : HVNTimeCardListBox::UnknownJobText();
+        return found ? found->ShownLabel() : HVNTimeCardListBox::UnknownJobText();
     }
 
     HVNJobListPtr mJobs;

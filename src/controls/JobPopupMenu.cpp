@@ -69,7 +69,7 @@ void JobPopupMenu::RefreshList(const HVNJobList& jobs)
             if (!job || job->Disabled) {
                 continue;
             }
-            addRow(job->Label, job->ID());
+            addRow(job->ShownLabel(), job->ID());
             const int added = count() - 1;
             if (job->ID() == remembered && currentIndex() != added) {
                 setCurrentIndex(added);

@@ -7,17 +7,18 @@
 #include "fields/KXEditCurrencyFormatter.h"
 #include "fields/KXEditField.h"
 #include "fields/KXEditFormatField.h"
+#include "fields/StoredTextArea.h"
+#include "fields/StoredTextValidator.h"
 #include "platform/widgets/ModalWindows.h"
 #include "store/BlockDocument.h"
+#include "store/FieldLimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTextCursor>
 #include <QTreeWidgetItem>
 #include <optional>
 
@@ -26,18 +27,6 @@ namespace {
 // Where the job fields' panel lies in the window.
 constexpr int kPanelLeft = 207;
 constexpr int kPanelTop = 0;
-
-// The first `limit` characters of a text, never ending in half of a surrogate pair.
-qsizetype characterBoundaryAtOrBefore(const QString& text, qsizetype limit)
-{
-    if (text.size() <= limit) {
-        return text.size();
-    }
-    if (limit > 0 && text.at(limit - 1).isHighSurrogate()) {
-        return limit - 1;
-    }
-    return limit;
-}
 
 // Where a row's check box lies in the list's viewport.
 QRect checkBoxRect(NSListBox* list, QTreeWidgetItem* item)
@@ -102,11 +91,12 @@ void JobListWindow::CreateControls()
     inPanel(StaticText3, 216, 45, 74, 20);
     EditJobLabel = new KXEditField(OptionPanel);
     inPanel(EditJobLabel, 302, 44, 217, 22);
+    StoredTextValidator::Attach(EditJobLabel, FieldLimits::kLabelBytes, true);
 
     StaticText4 = FixedLayout::Label(OptionPanel, QStringLiteral("Notes:"));
     StaticText4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inPanel(StaticText4, 216, 80, 74, 20);
-    EditJobNote = new QPlainTextEdit(OptionPanel);
+    EditJobNote = new StoredTextArea(kNotesLimit, FieldLimits::kDescriptionBytes, OptionPanel);
     inPanel(EditJobNote, 302, 78, 217, 134);
     EditJobNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EditJobNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -166,7 +156,7 @@ void JobListWindow::setup(const HVNJobListPtr& list, int64_t jobID)
         return;
     }
     for (const HVNJobPtr& job : mList->Item) {
-        auto* row = new QTreeWidgetItem(QStringList{job->Label});
+        auto* row = new QTreeWidgetItem(QStringList{job->ShownLabel()});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         // Set before the row is in the list, so that it is not taken for a click.
         row->setCheckState(0, job->Disabled ? Qt::Unchecked : Qt::Checked);
@@ -194,7 +184,7 @@ void JobListWindow::UpdateUI()
     // Each field's handler writes the value straight back into the job; only the rate comes
     // back changed, rounded to cents by the currency field.
     const HVNJobPtr job = mSelectedJob;
-    EditJobLabel->setText(job->Label);
+    EditJobLabel->setText(job->ShownLabel());
     EditJobNote->setPlainText(job->Description);
     EditPayRate->setValue(Variant(job->LastRate));
     CalcOvertimeBox->setChecked(job->CalculateOvertime);
@@ -260,19 +250,9 @@ void JobListWindow::EditPayRate_Open()
 
 void JobListWindow::EditJobNote_TextChange()
 {
-    const QString text = EditJobNote->toPlainText();
-    const qsizetype keep = characterBoundaryAtOrBefore(text, kNotesLimit);
-    if (keep < text.size()) {
-        // The field takes no more than its limit: what went beyond it is taken off again,
-        // keeping the caret and the undo history. That change comes back here.
-        QTextCursor cut(EditJobNote->document());
-        cut.setPosition(static_cast<int>(keep));
-        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cut.removeSelectedText();
-        return;
-    }
+    // The field takes no more than the description keeps.
     if (mSelectedJob) {
-        mSelectedJob->Description = text;
+        mSelectedJob->Description = EditJobNote->toPlainText();
     }
 }
 
@@ -281,9 +261,14 @@ void JobListWindow::EditJobLabel_TextChange()
     if (!mSelectedJob) {
         return;
     }
-    mSelectedJob->Label = EditJobLabel->text();
+    // A label stored with a TAB or a line break shows with spaces; the label changes only
+    // when the user changes what the field shows.
+    const QString text = EditJobLabel->text();
+    if (text != mSelectedJob->ShownLabel()) {
+        mSelectedJob->Label = text;
+    }
     if (QTreeWidgetItem* row = JobList->topLevelItem(static_cast<int>(JobList->ListIndex()))) {
-        row->setText(0, mSelectedJob->Label);
+        row->setText(0, mSelectedJob->ShownLabel());
     }
 }
 

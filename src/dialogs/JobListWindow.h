@@ -9,9 +9,9 @@
 class KXEditField;
 class KXEditFormatField;
 class NSListBox;
+class StoredTextArea;
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // "Job List": where the user creates, renames, describes, prices, enables, disables and
@@ -34,7 +34,8 @@ public:
     explicit JobListWindow(QWidget* parent = nullptr);
     ~JobListWindow() override;
 
-    // The notes field holds at most this many characters.
+    // The notes field holds at most this many characters, and no more bytes than the job's
+    // description keeps.
     static constexpr int kNotesLimit = 250;
 
     // The controls, by their names in the layout.
@@ -48,7 +49,7 @@ public:
     QLabel* StaticText3;
     KXEditField* EditJobLabel;
     QLabel* StaticText4;
-    QPlainTextEdit* EditJobNote;
+    StoredTextArea* EditJobNote;
     QLabel* StaticText5;
     KXEditFormatField* EditPayRate;
     QCheckBox* CalcOvertimeBox;

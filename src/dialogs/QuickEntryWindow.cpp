@@ -1,16 +1,18 @@
 #include "QuickEntryWindow.h"
 
 #include "FixedLayout.h"
+#include "fields/KXAutoCompleteEditField.h"
+#include "fields/KXAutoCompleteList.h"
+#include "fields/StoredTextValidator.h"
 #include "platform/Date.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/Variant.h"
 #include "platform/widgets/ModalWindows.h"
+#include "store/FieldLimits.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCompleter>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,52 +20,35 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
-// The line edit of the minutes field: keys reach its owner first, whichever way they come
-// (typed, or passed on by the completion list while it is open).
-class MinutesEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-
-    std::function<bool(const QString& key)> KeyDown;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const bool shortcut = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!shortcut && !e->text().isEmpty() && KeyDown && KeyDown(e->text())) {
-            e->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-};
-
-QComboBox* comboBox(QWidget* parent)
+// An editable combo box whose field completes typed text from its rows in the field itself,
+// as the editor's job field does: no list opens while typing, so no click is lost closing one.
+QComboBox* comboBox(QWidget* parent, KXAutoCompleteEditField*& field)
 {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setFont(parent->font());
+    field = new KXAutoCompleteEditField(combo);
+    combo->setLineEdit(field);
+    combo->setCompleter(nullptr);
     // Return presses "Save"; it never adds the typed text as a row.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(10);
     return combo;
 }
 
-// Whole minutes of a number, toward zero; 0 when the whole part does not fit 64 bits.
-int64_t wholeMinutes(double number)
+// The rows of a combo box as the phrases its field completes from.
+void completeFromRows(QComboBox* combo, KXAutoCompleteEditField* field)
 {
-    const double whole = std::trunc(number);
-    constexpr double kLimit = 9223372036854775808.0; // 2^63
-    if (!(whole > -kLimit && whole < kLimit)) {
-        return 0;
+    auto phrases = std::make_shared<KXAutoCompleteList>();
+    for (int row = 0; row < combo->count(); ++row) {
+        phrases->addPhrase(combo->itemText(row));
     }
-    return static_cast<int64_t>(whole);
+    field->setDataSource(phrases);
 }
 
 // The number of the minutes text for a step, toward zero; 0 for a text that is no number.
@@ -97,24 +82,24 @@ void QuickEntryWindow::CreateControls()
 {
     StaticText1 = FixedLayout::Label(this, QStringLiteral("Job"));
     FixedLayout::Place(StaticText1, 20, 14, 100, 20);
-    jobField = comboBox(this);
+    jobField = comboBox(this, mJobEdit);
+    // The label field takes what a job's label keeps, on one line.
+    StoredTextValidator::Attach(mJobEdit, FieldLimits::kLabelBytes, true);
     FixedLayout::Place(jobField, 20, 38, 141, 20);
 
     StaticText2 = FixedLayout::Label(this, QStringLiteral("Minutes"));
     FixedLayout::Place(StaticText2, 173, 14, 100, 20);
-    timeField = comboBox(this);
-    auto* minutes = new MinutesEdit(timeField);
-    minutes->KeyDown = [this](const QString& key) { return timeField_KeyDown(timeField, key); };
-    timeField->setLineEdit(minutes);
-    // The job field completes a label in place; the minutes field offers its rows in a list
-    // under it, so that typing "10" stays 10 instead of becoming the "105" of a row.
-    jobField->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    timeField->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    timeField = comboBox(this, mMinutesEdit);
+    // The step keys reach the handler before the field and its completion.
+    mMinutesEdit->KeyDownHandler = [this](const QString& key) {
+        return timeField_KeyDown(timeField, key);
+    };
     FixedLayout::Place(timeField, 173, 38, 100, 20);
 
     StaticText3 = FixedLayout::Label(this, QStringLiteral("Note"));
     FixedLayout::Place(StaticText3, 285, 14, 76, 20);
     noteField = new QLineEdit(this);
+    StoredTextValidator::Attach(noteField, FieldLimits::kNoteBytes, false);
     FixedLayout::Place(noteField, 285, 38, 245, 22);
 
     startingNowOption = FixedLayout::RadioButton(this, QStringLiteral("Starting Now"));
@@ -152,20 +137,27 @@ HVNTimeCardPtr QuickEntryWindow::DoQuickEntry(QWidget* parent, const HVNJobPtr& 
     if (mDocument) {
         const HVNJobListPtr jobs = mDocument->GetJobList();
         for (const HVNJobPtr& listed : jobs->Item) {
-            jobField->addItem(listed->Label);
+            jobField->addItem(listed->ShownLabel());
         }
     }
-    jobField->setEditText(job ? job->Label : QString());
+    completeFromRows(jobField, mJobEdit);
+    jobField->setEditText(job ? job->ShownLabel() : QString());
     // The field has the focus when the window opens: what the user types replaces the job
     // offered instead of running on from its end.
     jobField->lineEdit()->selectAll();
     for (int64_t i = 1; i <= 10; ++i) {
         timeField->addItem(Format(double(i * kMinuteStep), QStringLiteral("#")));
     }
+    completeFromRows(timeField, mMinutesEdit);
     timeField->setEditText(QStringLiteral("15"));
 
     ShowModal::Within(*this, parent);
     return mResult;
+}
+
+QString QuickEntryWindow::TooLongText()
+{
+    return QStringLiteral("The time is too long. Enter fewer minutes.");
 }
 
 std::optional<double> QuickEntryWindow::MinutesNumber(const QString& text)
@@ -221,12 +213,13 @@ void QuickEntryWindow::actionButton_Action()
         return;
     }
     const Date now;
-    const int64_t minutes = wholeMinutes(*number);
-    if (minutes <= 0) {
+    // Fractions of a minute are dropped.
+    const double minutes = std::trunc(*number);
+    if (!(minutes >= 1)) {
         MessageBox::Show(QStringLiteral("You must enter at least one minute."));
         return;
     }
-    const double seconds = static_cast<double>(minutes) * 60.0;
+    const double seconds = minutes * 60.0;
     std::optional<Date> start = now;
     std::optional<Date> end = now;
     if (startingNowOption->isChecked()) {
@@ -239,7 +232,7 @@ void QuickEntryWindow::actionButton_Action()
     }
     // So many minutes that no date holds the other end.
     if (!start || !end) {
-        MessageBox::Show(QStringLiteral("You must enter time in whole minutes."));
+        MessageBox::Show(TooLongText());
         return;
     }
 

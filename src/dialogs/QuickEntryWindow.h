@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class KXAutoCompleteEditField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,8 @@ class QRadioButton;
 // from the job labels), gives a number of minutes and an optional note, and says whether the
 // minutes end now or start now. "Save" creates the job when no job has that label, then the
 // note (when one was typed) and the entry, each written at once, and closes; "Cancel" (or
-// Escape) closes without writing anything.
+// Escape) closes without writing anything. Both combo boxes complete typed text from their
+// rows in the field itself; no list opens while typing.
 //
 // Use: make a window for each use, give it the document with setDocument, then call
 // DoQuickEntry, which shows it modally within the parent window and answers the new entry,
@@ -63,6 +65,8 @@ public:
     // the user's own decimal mark, and an exponent are allowed; nothing else. Empty when the
     // text is no number; an infinity when it is too large for a double.
     static std::optional<double> MinutesNumber(const QString& text);
+    // The refusal of minutes so many that no date holds the other end of the entry.
+    static QString TooLongText();
 
 protected:
     // Escape presses "Cancel".
@@ -73,4 +77,7 @@ private:
 
     HVNDocumentPtr mDocument;
     HVNTimeCardPtr mResult;
+    // The fields of the two combo boxes.
+    KXAutoCompleteEditField* mJobEdit = nullptr;
+    KXAutoCompleteEditField* mMinutesEdit = nullptr;
 };

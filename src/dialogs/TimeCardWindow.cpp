@@ -11,9 +11,11 @@
 #include "fields/KXEditFormatField.h"
 #include "fields/KXEditTimeFormatter.h"
 #include "fields/KXEditTimeLengthFormatter.h"
+#include "fields/StoredTextValidator.h"
 #include "platform/Format.h"
 #include "platform/widgets/MenuHandlers.h"
 #include "platform/widgets/UpDownArrows.h"
+#include "store/FieldLimits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +100,9 @@ void TimeCardWindow::buildControls()
                             "Enter number of overtime hours worked today");
     mEditNote = withTip(place(new KXEditField(this), "EditNote", 102, 262, 328, 22),
                         "Enter any comments about today");
+    // The job and note fields take what their records keep, the label on one line.
+    StoredTextValidator::Attach(mEditJob, FieldLimits::kLabelBytes, true);
+    StoredTextValidator::Attach(mEditNote, FieldLimits::kNoteBytes, false);
     mEditPayRate = withTip(place(new KXEditFormatField(this), "EditPayRate", 340, 89, 90, 22),
                            "Enter your hourly rate");
     mEditBonus = withTip(place(new KXEditFormatField(this), "EditBonus", 340, 123, 90, 22),
@@ -331,8 +336,8 @@ void TimeCardWindow::BuildJobMenu()
     mJobMenu->AutoCompleteList = phrases;
     for (const HVNJobPtr& job : mJobList->Item) {
         if (!job->Disabled) {
-            mJobMenu->AddRow(job->Label);
-            phrases->addPhrase(job->Label);
+            mJobMenu->AddRow(job->ShownLabel());
+            phrases->addPhrase(job->ShownLabel());
         }
     }
     // Counted with the disabled jobs: two jobs, one of them disabled, give an enabled menu of
@@ -340,7 +345,7 @@ void TimeCardWindow::BuildJobMenu()
     mJobMenu->setEnabled(mJobList->Item.size() >= 2);
 
     if (const HVNJobPtr job = mJobList->jobByIDMatch(mCard->Job)) {
-        mEditJob->setText(job->Label);
+        mEditJob->setText(job->ShownLabel());
         setupForJob(job);
     } else {
         mEditJob->setText(QString());

@@ -100,7 +100,7 @@ HVNJobPtr TimeCardWindow::recordJob(HVNDocument& document)
         return job;
     }
     for (const auto& [typed, job] : mRecordedJobs) {
-        if (typed.compare(label, Qt::CaseInsensitive) == 0) {
+        if (HVNJob::LabelKey(typed).compare(HVNJob::LabelKey(label), Qt::CaseInsensitive) == 0) {
             return job;
         }
     }

@@ -6,9 +6,9 @@
 namespace {
 constexpr int64_t kIdAt = 0;
 constexpr int64_t kLabelAt = 4;
-constexpr int64_t kLabelWidth = 32;
+constexpr int64_t kLabelWidth = FieldLimits::kLabelBytes + 1;
 constexpr int64_t kDescriptionAt = 36;
-constexpr int64_t kDescriptionWidth = 255;
+constexpr int64_t kDescriptionWidth = FieldLimits::kDescriptionBytes + 1;
 constexpr int64_t kLastRateAt = 291;
 constexpr int64_t kLastStartAt = 299;
 constexpr int64_t kLastEndAt = 307;
@@ -38,6 +38,16 @@ void HVNJob::Open()
     LastStart = Date();
     LastEnd = LastStart;
     Disabled = false;
+}
+
+QString HVNJob::ShownLabel() const
+{
+    return FieldLimits::oneLine(Label);
+}
+
+QString HVNJob::LabelKey(const QString& label)
+{
+    return FieldLimits::oneLine(FieldLimits::storedText(label, FieldLimits::kLabelBytes));
 }
 
 void HVNJob::labelIfUntitled()
@@ -75,8 +85,8 @@ void HVNJob::Commit()
 void HVNJob::Rollback()
 {
     if (Data) {
-        Description = Data->CStringField(kDescriptionAt, kDescriptionWidth);
-        Label = Data->CStringField(kLabelAt, kLabelWidth);
+        Description.setRead(Data->CStringField(kDescriptionAt, kDescriptionWidth));
+        Label.setRead(Data->CStringField(kLabelAt, kLabelWidth));
         LastRate = Data->DoubleValue(kLastRateAt);
         LastStart.setTotalSeconds(Data->DoubleValue(kLastStartAt));
         LastEnd.setTotalSeconds(Data->DoubleValue(kLastEndAt));

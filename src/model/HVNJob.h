@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Date.h"
+#include "store/FieldLimits.h"
 #include "store/HVNBlock.h"
+#include "store/StoredText.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,8 +22,9 @@ class HVNJob : public HVNBlock
 public:
     static constexpr int64_t kPayloadSize = 512;
 
-    QString Label;
-    QString Description;
+    // The texts are cut, whenever they are set, to what their fields keep (31 and 254 bytes).
+    StoredText Label{FieldLimits::kLabelBytes};
+    StoredText Description{FieldLimits::kDescriptionBytes};
     double LastRate = 0;
     Date LastStart = Date::fromTotalSeconds(0);
     Date LastEnd = Date::fromTotalSeconds(0);
@@ -33,9 +36,15 @@ public:
     int64_t FirstDayOfWeek = 0;      // 1 Sunday .. 7 Saturday
     bool Disabled = false;
 
+    // The label as the job menus and lists draw it: on one line, with a space for each TAB,
+    // CR or LF that a label stored by an older version may hold.
+    QString ShownLabel() const;
+    // The form under which a label is looked up: what a label field keeps of the text, on one
+    // line. Two labels name the same job when these forms are equal, ignoring letter case.
+    static QString LabelKey(const QString& label);
+
 protected:
-    // Stores every field; an empty label first becomes "Untitled " and the identifier. Texts
-    // too long for their fields are cut at a character boundary.
+    // Stores every field; an empty label first becomes "Untitled " and the identifier.
     void Commit() override;
     // Texts are compared ignoring letter case.
     bool hasBeenChanged() override;

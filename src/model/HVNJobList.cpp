@@ -25,8 +25,9 @@ HVNJobPtr HVNJobList::jobByIDMatch(int64_t identifier) const
 
 HVNJobPtr HVNJobList::jobByLabelMatch(const QString& label) const
 {
+    const QString key = HVNJob::LabelKey(label);
     for (const HVNJobPtr& job : Item) {
-        if (QString::compare(job->Label, label, Qt::CaseInsensitive) == 0) {
+        if (QString::compare(HVNJob::LabelKey(job->Label), key, Qt::CaseInsensitive) == 0) {
             return job;
         }
     }

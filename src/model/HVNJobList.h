@@ -23,7 +23,9 @@ public:
     // The first listed job with that identifier, or nil.
     HVNJobPtr jobByIDMatch(int64_t identifier) const;
     // The first listed job whose whole label equals the text, ignoring letter case, or nil.
-    // Disabled jobs are found too.
+    // Labels are compared in the form a label field keeps (HVNJob::LabelKey): a text longer
+    // than a label holds finds the job stored under its first 31 bytes, and a TAB, CR or LF
+    // matches a space. Disabled jobs are found too.
     HVNJobPtr jobByLabelMatch(const QString& label) const;
 
     std::vector<HVNJobPtr> Item;

@@ -5,7 +5,7 @@
 namespace {
 constexpr int64_t kIdAt = 0;
 constexpr int64_t kTextAt = 24;
-constexpr int64_t kTextWidth = 256;
+constexpr int64_t kTextWidth = FieldLimits::kNoteBytes + 1;
 } // namespace
 
 void HVNNoteBlock::Open()
@@ -17,7 +17,7 @@ void HVNNoteBlock::Open()
 void HVNNoteBlock::Commit()
 {
     if (Data) {
-        // Cut to 255 bytes at a character boundary: the field ends the payload.
+        // The field ends the payload.
         Data->setCStringField(kTextAt, kTextWidth, Text.isEmpty() ? QStringLiteral(" ") : Text);
     }
 }
@@ -25,7 +25,7 @@ void HVNNoteBlock::Commit()
 void HVNNoteBlock::Rollback()
 {
     if (Data) {
-        Text = Data->CStringField(kTextAt, kTextWidth);
+        Text.setRead(Data->CStringField(kTextAt, kTextWidth));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/FieldLimits.h"
 #include "store/HVNBlock.h"
+#include "store/StoredText.h"
 
 #include <QString>
 #include <memory>
@@ -13,8 +15,8 @@ class HVNNoteBlock : public HVNBlock
 public:
     static constexpr int64_t kPayloadSize = 280;
 
-    // The note; a text longer than its field is stored cut at a character boundary.
-    QString Text;
+    // The note, cut whenever it is set to what its field keeps (255 bytes).
+    StoredText Text{FieldLimits::kNoteBytes};
 
 protected:
     void Commit() override;

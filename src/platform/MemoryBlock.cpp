@@ -171,6 +171,16 @@ QByteArray MemoryBlock::utf8Cut(const QString& text, int64_t maxBytes)
     return bytes;
 }
 
+QString MemoryBlock::CStringAsStored(const QString& text, int64_t width)
+{
+    QByteArray bytes = utf8Cut(text, width - 1);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0) {
+        bytes.truncate(zero);
+    }
+    return QString::fromUtf8(bytes);
+}
+
 QString MemoryBlock::setCStringField(int64_t offset, int64_t width, const QString& text)
 {
     if (width <= 0 || !inRange(offset, width)) {
@@ -180,7 +190,7 @@ QString MemoryBlock::setCStringField(int64_t offset, int64_t width, const QStrin
     uint8_t* field = data() + offset;
     std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
     field[bytes.size()] = 0;
-    return QString::fromUtf8(bytes);
+    return CStringAsStored(text, width);
 }
 
 QByteArray MemoryBlock::StringValue(int64_t offset, int64_t length) const

@@ -63,7 +63,7 @@ public:
     // valid UTF-8 come back as replacement characters.
     QString CStringField(int64_t offset, int64_t width) const;
     // Writes the text cut at a character boundary to at most width - 1 bytes, then a zero byte.
-    // Answers the text as stored.
+    // Answers the text as it reads back (CStringAsStored).
     QString setCStringField(int64_t offset, int64_t width, const QString& text);
 
     // Raw bytes.
@@ -73,6 +73,10 @@ public:
     // The UTF-8 bytes of `text`, cut at the last character boundary that keeps them within
     // `maxBytes`.
     static QByteArray utf8Cut(const QString& text, int64_t maxBytes);
+    // What a zero-terminated text field of `width` bytes reads back once `text` is written to
+    // it: the text cut at a character boundary to width - 1 bytes, and ending before a zero
+    // character, if it holds one.
+    static QString CStringAsStored(const QString& text, int64_t width);
 
 private:
     uint64_t readBig(int64_t offset, int width) const;

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
 #include "platform/Variant.h"
+#include "store/FieldLimits.h"
 
 namespace {
 
@@ -46,12 +47,7 @@ QString TimeReportExport::SuggestedFileName(const QString& title)
 
 QString TimeReportExport::FieldText(QString text)
 {
-    for (QChar& c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n') {
-            c = QLatin1Char(' ');
-        }
-    }
-    return text;
+    return FieldLimits::oneLine(std::move(text));
 }
 
 QString TimeReportExport::NumberText(double value)

@@ -1,12 +1,15 @@
 // Shows the time-entry editor over a stand-in main window, to be looked at (and screenshotted).
 // Not a test: run it by hand, under a desktop or `xvfb-run -a` with QT_QPA_PLATFORM=xcb.
 //
-//     editor_screens [new|overtime] [light|dark] [picture.png]
+//     editor_screens [new|overtime|menu] [light|dark] [picture.png]
 //
 // "new" opens a new entry of the job "Garden" (its remembered values offered); "overtime" a
-// stored entry of "Roof", a job that counts overtime, with a note. "dark" gives the application
+// stored entry of "Roof", a job that counts overtime, with a note; "menu" a new entry with the
+// job menu open, among whose jobs is one stored by an older version with a TAB and a line
+// break in its label. "dark" gives the application
 // a dark palette. With a picture named, the screen is saved there once the editor shows, and
 // the program ends; otherwise it runs until the editor closes. The clock stands at 15 May 2024.
+#include "controls/HVNJobBevelButtonMenu.h"
 #include "dialogs/TimeCardWindow.h"
 #include "platform/Clock.h"
 #include "platform/widgets/DesktopServices.h"
@@ -15,6 +18,7 @@
 #include "support/PaletteSupport.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +52,7 @@ int main(int argc, char** argv)
     ScopedClock clock(Date(2024, 5, 15, 10, 30).TotalSeconds());
     const QStringList args = app.arguments();
     const bool overtime = args.size() > 1 && args[1] == QStringLiteral("overtime");
+    const bool menu = args.size() > 1 && args[1] == QStringLiteral("menu");
     if (args.size() > 2 && args[2] == QStringLiteral("dark")) {
         QApplication::setStyle(QStringLiteral("Fusion"));
         QApplication::setPalette(palettetest::DarkPalette());
@@ -64,6 +69,9 @@ int main(int argc, char** argv)
     addJob(*doc, "Kitchen", 18.5, 9, 17, 0);
     addJob(*doc, "Old Barn", 12, 7, 12, 0, false, true);
     const HVNJobPtr roof = addJob(*doc, "Roof", 22, 7, 18, 3600, true);
+    if (menu) {
+        addJob(*doc, "Site\tVisit\nNorth", 20, 8, 12, 0);
+    }
 
     HVNTimeCardPtr card = doc->NewTimeCard();
     if (overtime) {
@@ -96,11 +104,25 @@ int main(int argc, char** argv)
     editor.CancelClicked = block;
     editor.editTimeCard(card);
     if (!picture.isEmpty()) {
-        QTimer::singleShot(800, &editor, [&editor, picture] {
-            QScreen* screen = editor.screen();
-            screen->grabWindow(0).save(picture);
-            editor.CancelBtn()->click();
+        QTimer::singleShot(800, &editor, [&editor, picture, menu] {
+            const auto grab = [&editor, picture] {
+                QScreen* screen = editor.screen();
+                screen->grabWindow(0).save(picture);
+                if (QMenu* open = editor.JobMenu()->Menu(); open->isVisible()) {
+                    open->close();
+                }
+                editor.CancelBtn()->click();
+            };
+            if (!menu) {
+                grab();
+                return;
+            }
+            // The menu runs its own loop: the picture is taken while it is open.
+            QTimer::singleShot(600, &editor, grab);
+            editor.JobMenu()->showMenu();
         });
+    } else if (menu) {
+        QTimer::singleShot(800, &editor, [&editor] { editor.JobMenu()->showMenu(); });
     }
     ShowModal::Within(editor, &mainWindow);
     doc->Close();

@@ -84,7 +84,7 @@ protected:
         QByteArray texts;
         const HVNNoteListPtr notes = d->GetNoteList();
         for (const auto& n : notes->Item) {
-            texts += n->Text.toUtf8() + '|';
+            texts += n->Text.text().toUtf8() + '|';
         }
         return texts;
     }

@@ -4,10 +4,13 @@
 #include "dialogs/JobDeleteWindow.h"
 #include "fields/KXEditField.h"
 #include "fields/KXEditFormatField.h"
+#include "fields/StoredTextArea.h"
 #include "platform/FileFaults.h"
 #include "platform/Format.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -370,18 +373,56 @@ TEST_F(JobListWindowTest, OvertimeSettingsSurviveSave)
     EXPECT_EQ(roof->FirstDayOfWeek, 1);
 }
 
-TEST_F(JobListWindowTest, NotesHoldAtMost250Characters)
+// The notes field holds 250 characters, and no more bytes than the job's description keeps
+// (254). At its limit it refuses further keys wherever the caret is, and cuts a paste to what
+// fits: the text already there is never pushed out.
+TEST_F(JobListWindowTest, NotesAtTheirLimitRefuseKeysAndCutPastes)
 {
     openWindow();
+    QPlainTextEdit* notes = window->EditJobNote;
     QString typed;
     for (int i = 0; i < 251; ++i) {
         typed += QChar(u'a' + i % 26);
     }
-    typeOver(window->EditJobNote, typed);
-    EXPECT_EQ(window->EditJobNote->toPlainText(), typed.left(250));
-    EXPECT_EQ(doc->GetJobList()->Item[0]->Description, typed.left(250));
+    typeOver(notes, typed);
+    const QString full = typed.left(250);
+    EXPECT_EQ(notes->toPlainText(), full);
+
+    // The caret at the start, then typing.
+    QTest::keyClick(notes, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(notes, "XYZ");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), full);
+
+    // Ten characters taken off the end make room for ten of a longer paste at the start.
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(notes, Qt::Key_Backspace);
+    }
+    QGuiApplication::clipboard()->setText("0123456789ABCDEF");
+    QTest::keyClick(notes, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = "0123456789" + full.left(240);
+    EXPECT_EQ(notes->toPlainText(), pasted);
+    EXPECT_EQ(doc->GetJobList()->Item[0]->Description, pasted);
+    // Full, a paste adds nothing.
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), pasted);
+
+    // Accented letters take two bytes each: 127 of them fill the field; the caret in the
+    // middle, a key is refused.
+    const QString accented = QString(QChar(0xE9)).repeated(127);
+    QGuiApplication::clipboard()->setText(QString(QChar(0xE9)).repeated(130));
+    QTest::keyClick(notes, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), accented);
+    QTest::keyClick(notes, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_Right);
+    QTest::keyClick(notes, Qt::Key_B);
+    EXPECT_EQ(notes->toPlainText(), accented);
+
     click(window->PushButton1);
-    EXPECT_EQ(reread()->GetJobList()->Item[0]->Description, typed.left(250));
+    EXPECT_EQ(reread()->GetJobList()->Item[0]->Description, accented);
 }
 
 TEST_F(JobListWindowTest, DeletingJobs)

@@ -1,11 +1,13 @@
 #include "dialogs/QuickEntryWindow.h"
 #include "DialogTest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 namespace {
 
@@ -131,6 +133,66 @@ TEST_F(QuickEntryWindowTest, MinuteStepsByKey)
     });
 }
 
+// Typed minutes complete in the field itself: no list opens under it, so the click that
+// follows reaches what it is aimed at. Keys and clicks go through the window, as the
+// desktop's do.
+TEST_F(QuickEntryWindowTest, AClickAfterTypedMinutesReachesItsOption)
+{
+    for (const bool startingNow : {true, false}) {
+        SCOPED_TRACE(startingNow ? "starting now" : "ending now");
+        const Date now;
+        const HVNTimeCardPtr entry = run(garden, [&](QuickEntryWindow& w) {
+            QWindow* window = w.windowHandle();
+            const auto clickAt = [&](QWidget* control) {
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                                  control->mapTo(&w, control->rect().center()));
+            };
+            // From the other option, so that the click must change it.
+            (startingNow ? w.endingNowOption : w.startingNowOption)->setChecked(true);
+            clickAt(w.timeField->lineEdit());
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_9);
+            QTest::keyClick(window, Qt::Key_0);
+            EXPECT_EQ(w.timeField->currentText(), "90");
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            clickAt(startingNow ? w.startingNowOption : w.endingNowOption);
+            EXPECT_TRUE((startingNow ? w.startingNowOption : w.endingNowOption)->isChecked());
+            clickAt(w.actionButton);
+        });
+        ASSERT_NE(entry, nullptr);
+        const double start = startingNow ? now.TotalSeconds() : now.TotalSeconds() - 90 * 60;
+        EXPECT_NEAR(entry->StartTime.TotalSeconds(), start, 3);
+        EXPECT_EQ(entry->EndTime.TotalSeconds() - entry->StartTime.TotalSeconds(), 90 * 60);
+    }
+}
+
+// The minutes complete from the rows in the field: the part not typed is proposed selected,
+// typing on replaces it, Backspace takes it off.
+TEST_F(QuickEntryWindowTest, TypedMinutesCompleteFromTheRowsInTheField)
+{
+    run(nullptr, [&](QuickEntryWindow& w) {
+        QLineEdit* minutes = w.timeField->lineEdit();
+        typeOver(w.timeField, "1");
+        EXPECT_EQ(minutes->text(), "15");
+        EXPECT_EQ(minutes->selectedText(), "5");
+        QTest::keyClick(minutes, Qt::Key_2);
+        EXPECT_EQ(minutes->text(), "120");
+        EXPECT_EQ(minutes->selectedText(), "0");
+        QTest::keyClick(minutes, Qt::Key_Backspace);
+        EXPECT_EQ(minutes->text(), "12");
+        typeOver(w.timeField, "7");
+        EXPECT_EQ(minutes->text(), "75");
+        QTest::keyClick(minutes, Qt::Key_Period);
+        EXPECT_EQ(minutes->text(), "7.");
+        // The job field completes the same way from the job labels.
+        typeOver(w.jobField, "Ol");
+        EXPECT_EQ(w.jobField->currentText(), "Old Barn");
+        EXPECT_EQ(w.jobField->lineEdit()->selectedText(), "d Barn");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        click(w.cancelButton);
+    });
+}
+
 // Save refuses what it cannot record with one message, keeps the window open as it was and
 // writes nothing.
 TEST_F(QuickEntryWindowTest, SaveRefusesWhatItCannotRecord)
@@ -138,6 +200,7 @@ TEST_F(QuickEntryWindowTest, SaveRefusesWhatItCannotRecord)
     const QString selectJob = "You must select a job before clicking save.";
     const QString wholeMinutes = "You must enter time in whole minutes.";
     const QString oneMinute = "You must enter at least one minute.";
+    const QString tooLong = "The time is too long. Enter fewer minutes.";
     const struct
     {
         const char* job;
@@ -153,11 +216,13 @@ TEST_F(QuickEntryWindowTest, SaveRefusesWhatItCannotRecord)
         {"Garden", "0", oneMinute},
         {"Garden", "0.5", oneMinute},
         {"Garden", "-5", oneMinute},
-        {"Garden", "99999999999999999999", oneMinute},
-        {"Garden", "1e400", oneMinute},
+        {"Garden", "-99999999999999999999", oneMinute},
         // Minutes that no date can hold at the other end.
-        {"Garden", "9000000000000000", wholeMinutes},
-        {"Porch", "1e300", oneMinute},
+        {"Garden", "9000000000000000", tooLong},
+        {"Garden", "9000000000000000000", tooLong},
+        {"Garden", "99999999999999999999", tooLong},
+        {"Garden", "1e400", tooLong},
+        {"Porch", "1e300", tooLong},
     };
     const QByteArray before = bytes();
     const HVNTimeCardPtr entry = run(nullptr, [&](QuickEntryWindow& w) {

@@ -1,6 +1,11 @@
 #include "TimeCardWindowTest.h"
 
+#include "dialogs/QuickEntryWindow.h"
+
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 
 // Record and Cancel: what the editor writes, in which order, what the opener learns, and what
 // happens when a write fails.
@@ -156,10 +161,82 @@ TEST_F(TimeCardRecordTest, TheJobFieldNamesTheEntrysJob)
         EXPECT_EQ(made->FirstDayOfWeek, 2);
         EXPECT_FALSE(made->Disabled);
         EXPECT_FALSE(made->CalculateOvertime);
-        EXPECT_EQ(made->Description.trimmed(), "")
+        EXPECT_EQ(made->Description.text().trimmed(), "")
             << "stored as a blank, as every empty description";
         EXPECT_LT(made->Pointer, stored->Pointer) << "the job is written before the entry";
     }
+}
+
+// A label longer than a job keeps, typed again after a reopen, in the editor and in quick
+// entry, names the one job made the first time: the field takes what the job keeps.
+TEST_F(TimeCardRecordTest, ALongLabelRecordedAgainAfterAReopenNamesOneJob)
+{
+    const QString label = "Brenvik Roofing and Guttering Company 40";
+    ASSERT_EQ(label.size(), 40);
+    std::vector<int64_t> entries;
+    for (const bool upper : {false, true}) {
+        auto card = newEntry(-1);
+        ASSERT_TRUE(record(card, upper ? label.toUpper() : label, [&](TimeCardWindow& e) {
+                        EXPECT_EQ(e.EditJob()->text().toLower(), label.left(31).toLower());
+                    }).closed);
+        entries.push_back(card->ID());
+        document = reopen(document);
+    }
+    {
+        ScopedSeam<ShowModal::Service> modal([&](QDialog& window, QWidget*) {
+            auto& quick = static_cast<QuickEntryWindow&>(window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            quick.jobField->lineEdit()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(quick.jobField->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(quick.jobField->lineEdit(), label);
+            click(quick.actionButton);
+        });
+        QuickEntryWindow quick;
+        quick.setDocument(document);
+        const HVNTimeCardPtr entry = quick.DoQuickEntry(&owner, nullptr);
+        ASSERT_NE(entry, nullptr);
+        entries.push_back(entry->ID());
+    }
+    const HVNDocumentPtr reread = reopen(document);
+    const HVNJobListPtr jobs = reread->GetJobList();
+    ASSERT_EQ(jobs->Item.size(), 1u);
+    EXPECT_EQ(jobs->Item[0]->Label, label.left(31));
+    for (const int64_t id : entries) {
+        const HVNTimeCardPtr entry = reread->GetTimeCard(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Job, jobs->Item[0]->ID());
+    }
+}
+
+// A TAB and line breaks pasted into the job field become spaces, and the new job's label is
+// stored with them; a job stored with a TAB by an older version, chosen from the menu, is
+// the entry's job.
+TEST_F(TimeCardRecordTest, PastedTabsAndLineBreaksAreStoredAsSpaces)
+{
+    const HVNJobPtr visit = storedJob(*document, "Site\tVisit");
+    storedJob(*document, "Roof");
+    auto pasted = newEntry(-1);
+    ASSERT_TRUE(exchange(pasted, [&](TimeCardWindow& e) {
+                    QGuiApplication::clipboard()->setText("Tab\tJob\nSecond line");
+                    clear(e.EditJob());
+                    QTest::keyClick(e.EditJob(), Qt::Key_V, Qt::ControlModifier);
+                    EXPECT_EQ(e.EditJob()->text(), "Tab Job Second line");
+                    click(e.RecordBtn());
+                }).closed);
+    auto chosen = newEntry(-1);
+    ASSERT_TRUE(exchange(chosen, [&](TimeCardWindow& e) {
+                    chooseJobRow(e, 0);
+                    EXPECT_EQ(e.EditJob()->text(), "Site Visit");
+                    click(e.RecordBtn());
+                }).closed);
+    const HVNDocumentPtr reread = fresh();
+    const HVNJobListPtr jobs = reread->GetJobList();
+    ASSERT_EQ(jobs->Item.size(), 3u);
+    EXPECT_EQ(jobs->Item[2]->Label, "Tab Job Second line");
+    EXPECT_EQ(reread->GetTimeCard(pasted->ID())->Job, jobs->Item[2]->ID());
+    EXPECT_EQ(reread->GetTimeCard(chosen->ID())->Job, visit->ID());
+    EXPECT_EQ(jobs->Item[0]->Label, "Site\tVisit");
 }
 
 TEST_F(TimeCardRecordTest, ANewEntryPassesItsValuesOnToItsJob)

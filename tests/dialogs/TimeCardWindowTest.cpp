@@ -385,6 +385,13 @@ TEST_F(TimeCardWindowTest, TheJobMenuListsTheJobsThatAreNotDisabled)
          "",
          -1},
         {"no job at all", {}, -1, false, {}, "Untitled Job", -1},
+        {"a label stored with a TAB and a line break, on one line",
+         {{"Site\tVisit\nNorth", false}, {"Roof", false}},
+         0,
+         true,
+         {"Site Visit North", "Roof"},
+         "Site Visit North",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +414,11 @@ TEST_F(TimeCardWindowTest, TheJobMenuListsTheJobsThatAreNotDisabled)
             rows << e.JobMenu()->List(i);
         }
         EXPECT_EQ(rows, c.rows);
+        QStringList drawn;
+        for (const QAction* row : e.JobMenu()->Menu()->actions()) {
+            drawn << row->text();
+        }
+        EXPECT_EQ(drawn, c.rows);
         EXPECT_EQ(e.EditJob()->text(), QString::fromUtf8(c.field));
         EXPECT_EQ(e.EditJob()->selectedText(), QString::fromUtf8(c.field)) << "selected whole";
         EXPECT_EQ(e.JobMenu()->MenuValue(), c.marked);

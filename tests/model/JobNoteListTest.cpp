@@ -58,10 +58,13 @@ TEST_F(JobNoteListTest, JobsAreListedInTheTablesOrderAndFoundByIdentifierOrLabel
     EXPECT_EQ(list->jobByLabelMatch("roofing"), third); // disabled jobs are found too
     EXPECT_EQ(list->jobByLabelMatch("Paint"), nullptr);
 
-    // The whole label held in memory is compared, not its stored cut.
+    // A label is held and compared as it is stored: a text longer than a label keeps finds
+    // the job by its first 31 bytes.
     auto longJob = job(doc, QString(40, 'x'));
+    EXPECT_EQ(longJob->Label, QString(31, 'x'));
     EXPECT_EQ(doc->GetJobList()->jobByLabelMatch(QString(40, 'X')), longJob);
-    EXPECT_EQ(doc->GetJobList()->jobByLabelMatch(QString(31, 'x')), nullptr);
+    EXPECT_EQ(doc->GetJobList()->jobByLabelMatch(QString(31, 'x')), longJob);
+    EXPECT_EQ(doc->GetJobList()->jobByLabelMatch(QString(30, 'x')), nullptr);
 }
 
 TEST_F(JobNoteListTest, ListsAreSnapshots)

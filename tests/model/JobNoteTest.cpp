@@ -62,6 +62,7 @@ TEST_F(JobNoteTest, TextsAreCutAtACharacterBoundaryToFitTheirFields)
         {"note of 100 three-byte characters", "NOTE", threeByte.repeated(100),
          threeByte.repeated(85)},
         {"empty note", "NOTE", "", " "},
+        {"note with a zero character", "NOTE", QString("Gate") + QChar(0) + "code", "Gate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,13 +84,19 @@ TEST_F(JobNoteTest, TextsAreCutAtACharacterBoundaryToFitTheirFields)
             record = job;
             at = QByteArray(c.type) == "JOB_" ? 4 : 36;
         }
+        // Set, the text is already what the field keeps (an empty text is stored as a blank).
+        const QString held =
+            QByteArray(c.type) == "NOTE"   ? std::static_pointer_cast<HVNNoteBlock>(record)->Text
+            : QByteArray(c.type) == "JOB_" ? std::static_pointer_cast<HVNJob>(record)->Label
+                                           : std::static_pointer_cast<HVNJob>(record)->Description;
+        EXPECT_EQ(held, c.text.isEmpty() ? c.text : c.stored);
         ASSERT_TRUE(record->DoCommit());
         const QByteArray file = bytes();
         EXPECT_EQ(file.mid(784 + 8 + at, expected.size()), expected);
         // The record never writes beyond its payload.
         EXPECT_EQ(file.size(), 784 + 8 + record->Data->Size());
-        // What was cut differs from the text held in memory.
-        EXPECT_EQ(record->isChanged(), c.stored != c.text);
+        // Only the blank of an empty text differs from the text held in memory.
+        EXPECT_EQ(record->isChanged(), c.text.isEmpty());
 
         auto again = reopen(doc);
         if (QByteArray(c.type) == "NOTE") {
@@ -243,4 +250,36 @@ TEST_F(JobNoteTest, ChangesOfLetterCaseAloneAreNotChanges)
     note->Text = "Gate code 4321";
     EXPECT_TRUE(job->isChanged());
     EXPECT_TRUE(note->isChanged());
+}
+
+// A label is looked up in the form its field keeps: cut to 31 bytes, on one line, in any
+// letter case.
+TEST_F(JobNoteTest, LabelsAreLookedUpAsStored)
+{
+    const QString long40 = "Brenvik Roofing and Guttering Co. Ltd 40";
+    ASSERT_EQ(long40.size(), 40);
+    auto stored = openWith(header() + block("JOB_", jobPayload(1000, long40.left(31).toUtf8())) +
+                           block("JOB_", jobPayload(1001, "Site\tVisit\r\nNorth")));
+    ASSERT_TRUE(opened);
+    const HVNJobListPtr jobs = stored->GetJobList();
+    const struct
+    {
+        QString typed;
+        int64_t found; // 0: none
+    } cases[] = {
+        {long40, 1000},          {long40.toUpper(), 1000},    {long40.left(31), 1000},
+        {long40.left(30), 0},    {"Site Visit  North", 1001}, {"site\tvisit\r\nnorth", 1001},
+        {"Site Visit North", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const HVNJobPtr job = jobs->jobByLabelMatch(c.typed);
+        EXPECT_EQ(job ? job->ID() : 0, c.found);
+    }
+    // The stored bytes of a label with a TAB and a line break stay as they are; it shows on
+    // one line.
+    const HVNJobPtr visit = jobs->jobByIDMatch(1001);
+    EXPECT_EQ(visit->Label, "Site\tVisit\r\nNorth");
+    EXPECT_EQ(visit->ShownLabel(), "Site Visit  North");
+    EXPECT_FALSE(visit->isChanged());
 }

@@ -203,7 +203,8 @@ TEST_F(ReportFlowTest, PrintsTheEntriesOfTheChosenJobAndRange)
              rangeRows + QStringList{"Totals: 5.42 $171.25"}},
         {"one job, every date", false,
          [](PrintOptionsWindow& w) {
-             ui::chooseRow(w.JobListMenu(), QStringLiteral("Copy\twriting"));
+             // The label stored as "Copy\twriting" shows on one line.
+             ui::chooseRow(w.JobListMenu(), QStringLiteral("Copy writing"));
              ui::click(w.DefaultBtn());
          },
          QStringList{"Untitled Report"} + heading +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MessageBox.h"
+#include "store/StoredText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,6 +77,10 @@ inline void PrintTo(const QString& s, std::ostream* os)
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[' << l.join(QStringLiteral("\", \"")).prepend('"').append('"').toStdString() << ']';
+}
+inline void PrintTo(const StoredText& s, std::ostream* os)
+{
+    PrintTo(s.text(), os);
 }
 inline void PrintTo(const QByteArray& b, std::ostream* os)
 {

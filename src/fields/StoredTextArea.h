@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <cstdint>
+
+// A multi-line plain-text field that takes at most what the stored text it feeds can keep:
+// `maxCharacters` characters and `maxBytes` bytes of UTF-8. At the limit a typed key is
+// refused, and a paste, a drop or a composed text is cut (at a character boundary) to what
+// fits in place of the selection; the text already in the field is never touched, not even a
+// longer text set by the program (that one only refuses further keys until it is shorter).
+class StoredTextArea : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    StoredTextArea(int64_t maxCharacters, int64_t maxBytes, QWidget* parent = nullptr);
+
+    // What fits of `text` in place of the selection (at the caret when nothing is selected).
+    QString fitting(const QString& text) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // The first characters of `text` within `characters` characters and `bytes` bytes.
+    static QString cut(const QString& text, int64_t characters, int64_t bytes);
+
+    int64_t mMaxCharacters;
+    int64_t mMaxBytes;
+};
