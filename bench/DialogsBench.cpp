@@ -128,7 +128,7 @@ void BM_JobListSaveThousandJobs(benchmark::State& state)
         auto window = std::make_unique<JobListWindow>();
         window->setup(jobs, -1);
         for (const HVNJobPtr& job : jobs->Item) {
-            job->Label += QStringLiteral(" (edited)");
+            job->Label = job->Label.text() + QStringLiteral(" (edited)");
             job->LastRate += 1;
         }
         state.ResumeTiming();
