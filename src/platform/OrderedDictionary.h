@@ -51,6 +51,30 @@ public:
         ++mCount;
     }
 
+    // The place of `key` in enumeration order, or nothing when it is not present.
+    std::optional<std::size_t> IndexOf(const Key& key) const
+    {
+        const_cast<OrderedDictionary*>(this)->compact();
+        const std::size_t slot = findSlot(key);
+        return slot == kNotFound ? std::nullopt : std::optional<std::size_t>(slot);
+    }
+
+    // Enters a key that is not present at `index` in enumeration order (0 .. Count()): the
+    // entries from there on move back by one. Costs a pass over the whole dictionary unless
+    // `index` is its end.
+    void insertAt(std::size_t index, const Key& key, Value value)
+    {
+        compact();
+        if (index >= mSlots.size()) {
+            setValue(key, std::move(value));
+            return;
+        }
+        mSlots.emplace(mSlots.begin() + static_cast<std::ptrdiff_t>(index),
+                       Entry(key, std::move(value)));
+        ++mCount;
+        rebuild(mSlots.size() * 4);
+    }
+
     // Removes the entry under `key`; answers whether there was one.
     bool Remove(const Key& key)
     {

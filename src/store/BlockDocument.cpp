@@ -161,7 +161,7 @@ void BlockDocument::AddBlockToDatabase(const HVNBlockPtr& block)
             QStringLiteral("Fatal Error: Attempting to add a nil block to the database!"));
         return;
     }
-    MakeTableOf(block->type())->blocks.setValue(block->ID(), block);
+    MakeTableOf(block->type())->blocks.setValueInFileOrder(block->ID(), block);
 }
 
 void BlockDocument::RemoveBlockFromDatabase(const HVNBlockPtr& block)
@@ -608,7 +608,9 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
             if (!info.classMatches) {
                 setStoredType(block, code);
             }
-            AddBlockToDatabase(block);
+            // Read in the order of the file: each block goes last, or replaces in place a
+            // block of its type read earlier under the same identifier.
+            MakeTableOf(block->type())->blocks.setValue(block->ID(), block);
             noteReadBlock(code, type, *block);
         } else if (type != kFreeType && !unknownReported) {
             // Free space is the engine's own, in every kind of block file.
@@ -705,8 +707,9 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
 }
 
 // The first position from `from` on where a block of a known type starts with the length its
-// type gives it (any length for types without a fixed size), and ends at the end of the file
-// or where another block plausibly starts; the end of the file when there is none.
+// type gives it (any length for types without a fixed size), ends at the end of the file or
+// where another block plausibly starts, and is read there as it stands; the end of the file
+// when there is none. So damage always ends where reading goes on, never at another stretch.
 int64_t BlockDocument::resynchronise(const char* base, int64_t size, int64_t from)
 {
     for (int64_t offset = from; offset + kPrefixSize <= size; ++offset) {
@@ -720,7 +723,9 @@ int64_t BlockDocument::resynchronise(const char* base, int64_t size, int64_t fro
             continue;
         }
         const int64_t next = offset + length;
-        if (next == size || plausiblePrefixAt(base, size, next)) {
+        int64_t accepted = 0;
+        if ((next == size || plausiblePrefixAt(base, size, next)) &&
+            acceptableAt(base, size, offset, &accepted)) {
             return offset;
         }
     }
@@ -1162,6 +1167,28 @@ bool BlockDocument::RescueDamagedFile()
     for (const Stretch& s : mDamage) {
         lost += s.end - s.start;
     }
+    // Stretches that touch are freed as one: a stretch too short to hold a free block never
+    // gets a prefix of its own, written over the start of the next one.
+    std::vector<Stretch> merged;
+    for (const Stretch& s : mDamage) {
+        if (!merged.empty() && merged.back().end == s.start) {
+            Stretch& last = merged.back();
+            last.end = s.end;
+            last.nextLength = s.nextLength;
+            last.nextIsFree = s.nextIsFree;
+            last.nextBlock = s.nextBlock;
+        } else {
+            merged.push_back(s);
+        }
+    }
+    mDamage = std::move(merged);
+    // Every short stretch but one that ends the file is freed with the block after it; without
+    // one, no free block fits, and nothing is written.
+    for (const Stretch& s : mDamage) {
+        if (s.end - s.start + s.nextLength < kMinBlock && s.end != mKnownLength) {
+            return writeFailed(mFile);
+        }
+    }
 
     // A few bytes of damage at the very end cannot hold a block: they are cut off.
     if (mDamage.back().end == mKnownLength &&
@@ -1200,6 +1227,10 @@ bool BlockDocument::RescueDamagedFile()
         }
         for (const auto& [block, position] : moved) {
             block->Pointer = position;
+            // Listed last in its table, as the file now holds it.
+            if (FindBlock(block->type(), block->ID()) == block) {
+                AddBlockToDatabase(block);
+            }
         }
     }
     // Each stretch becomes free space: only its first eight bytes change.
