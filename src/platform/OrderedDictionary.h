@@ -51,12 +51,41 @@ public:
         ++mCount;
     }
 
-    // The place of `key` in enumeration order, or nothing when it is not present.
-    std::optional<std::size_t> IndexOf(const Key& key) const
+    // The entries just before and just after the entry under `key` in enumeration order
+    // (nullptr at either end); answers false when `key` is not present. Skips the places of
+    // removed entries without closing them up.
+    bool NeighboursOf(const Key& key, const Entry*& before, const Entry*& after) const
     {
-        const_cast<OrderedDictionary*>(this)->compact();
         const std::size_t slot = findSlot(key);
-        return slot == kNotFound ? std::nullopt : std::optional<std::size_t>(slot);
+        if (slot == kNotFound) {
+            return false;
+        }
+        before = nullptr;
+        after = nullptr;
+        for (std::size_t i = slot; i-- > 0;) {
+            if (mSlots[i]) {
+                before = &*mSlots[i];
+                break;
+            }
+        }
+        for (std::size_t i = slot + 1; i < mSlots.size(); ++i) {
+            if (mSlots[i]) {
+                after = &*mSlots[i];
+                break;
+            }
+        }
+        return true;
+    }
+
+    // The last entry in enumeration order, or nullptr.
+    const Entry* Last() const
+    {
+        for (std::size_t i = mSlots.size(); i-- > 0;) {
+            if (mSlots[i]) {
+                return &*mSlots[i];
+            }
+        }
+        return nullptr;
     }
 
     // Enters a key that is not present at `index` in enumeration order (0 .. Count()): the

@@ -66,21 +66,23 @@ public:
     void setValueInFileOrder(int64_t key, HVNBlockPtr block)
     {
         const int64_t position = block && block->Pointer >= 0 ? block->Pointer : INT64_MAX;
-        if (const std::optional<std::size_t> at = mIndex.IndexOf(key)) {
+        const std::pair<int64_t, int64_t>* before = nullptr;
+        const std::pair<int64_t, int64_t>* after = nullptr;
+        if (mIndex.NeighboursOf(key, before, after)) {
             // Kept in place while it still lies between its neighbours.
-            const std::size_t count = mIndex.Count();
-            if ((*at == 0 || positionAt(*at - 1) <= position) &&
-                (*at + 1 == count || positionAt(*at + 1) >= position)) {
+            if ((!before || positionOf(before->second) <= position) &&
+                (!after || positionOf(after->second) >= position)) {
                 setValue(key, std::move(block));
                 return;
             }
             Remove(key);
         }
-        const std::size_t count = mIndex.Count();
-        if (count == 0 || positionAt(count - 1) <= position) {
+        const std::pair<int64_t, int64_t>* last = mIndex.Last();
+        if (!last || positionOf(last->second) <= position) {
             setValue(key, std::move(block));
             return;
         }
+        const std::size_t count = mIndex.Count();
         // The first entry that lies after the block.
         std::size_t low = 0;
         std::size_t high = count - 1;

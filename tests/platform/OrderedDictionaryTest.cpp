@@ -77,6 +77,22 @@ TEST(OrderedDictionary, InsertionAtAPlaceMovesTheLaterEntriesBack)
     }
     EXPECT_EQ(*d.Find(99), "middle");
     EXPECT_EQ(d.Find(10), nullptr);
+
+    // Neighbours skip the places of removed entries.
+    d.Remove(98);
+    d.Remove(100);
+    const Dict::Entry* before = nullptr;
+    const Dict::Entry* after = nullptr;
+    ASSERT_TRUE(d.NeighboursOf(99, before, after));
+    EXPECT_EQ(before->first, 96);
+    EXPECT_EQ(after->first, 102);
+    ASSERT_TRUE(d.NeighboursOf(-1, before, after));
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(after->first, 0);
+    EXPECT_FALSE(d.NeighboursOf(98, before, after));
+    d.Remove(1001);
+    EXPECT_EQ(d.Last()->first, 1000);
+    EXPECT_EQ(Dict().Last(), nullptr);
 }
 
 TEST(OrderedDictionary, FindsEveryKeyWhateverTheirPattern)
