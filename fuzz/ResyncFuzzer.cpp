@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the data file's reader, which skips damage and goes on at the next
-// well-formed block: nothing may crash, hang, leak or read out of bounds. Then the first write
-// rescues the file (a copy, then the damaged stretches made free space), and the file must read
-// cleanly afterwards with every record the first reading kept, byte for byte, and the new one.
+// well-formed block: nothing may crash, hang, leak or read out of bounds. Then the repair
+// rescues the file (a copy, then the damaged stretches made free space): the file must read
+// cleanly at once with every record the first reading kept, byte for byte, and after a write
+// also the new one, with no second copy.
 #include "FuzzFile.h"
 #include "documents/HVNDocument.h"
 #include "platform/MessageBox.h"
@@ -67,6 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!writer->Open(FolderItem(path)) || recordsOf(*writer) != kept) {
         std::abort(); // the same bytes read the same way
     }
+    if (lost > 0) {
+        // The repair frees the damage at once, and the file then reads cleanly to another
+        // reader, with every record.
+        if (!writer->RepairDamage() || writer->damageOffset() != -1) {
+            std::abort();
+        }
+        auto repaired = std::make_shared<HVNDocument>();
+        repaired->setReadOnly(true);
+        if (!repaired->Open(FolderItem(path)) || repaired->damageOffset() != -1 ||
+            recordsOf(*repaired) != kept) {
+            std::abort();
+        }
+    }
     auto entry = writer->NewTimeCard();
     entry->Rate = 12.5;
     const bool written = entry->DoCommit();
@@ -78,8 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!written) {
         std::abort(); // nothing stands in the way of a write here
     }
-    if (lost > 0 && !QFile::exists(QFileInfo(path).path() + QStringLiteral("/~data"))) {
+    const QString folder = QFileInfo(path).path();
+    if (lost > 0 && !QFile::exists(folder + QStringLiteral("/~data"))) {
         std::abort(); // a damaged file is copied before anything is written
+    }
+    if (QFile::exists(folder + QStringLiteral("/~data 2"))) {
+        std::abort(); // once
     }
 
     auto again = std::make_shared<HVNDocument>();

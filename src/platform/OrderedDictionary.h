@@ -51,6 +51,59 @@ public:
         ++mCount;
     }
 
+    // The entries just before and just after the entry under `key` in enumeration order
+    // (nullptr at either end); answers false when `key` is not present. Skips the places of
+    // removed entries without closing them up.
+    bool NeighboursOf(const Key& key, const Entry*& before, const Entry*& after) const
+    {
+        const std::size_t slot = findSlot(key);
+        if (slot == kNotFound) {
+            return false;
+        }
+        before = nullptr;
+        after = nullptr;
+        for (std::size_t i = slot; i-- > 0;) {
+            if (mSlots[i]) {
+                before = &*mSlots[i];
+                break;
+            }
+        }
+        for (std::size_t i = slot + 1; i < mSlots.size(); ++i) {
+            if (mSlots[i]) {
+                after = &*mSlots[i];
+                break;
+            }
+        }
+        return true;
+    }
+
+    // The last entry in enumeration order, or nullptr.
+    const Entry* Last() const
+    {
+        for (std::size_t i = mSlots.size(); i-- > 0;) {
+            if (mSlots[i]) {
+                return &*mSlots[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // Enters a key that is not present at `index` in enumeration order (0 .. Count()): the
+    // entries from there on move back by one. Costs a pass over the whole dictionary unless
+    // `index` is its end.
+    void insertAt(std::size_t index, const Key& key, Value value)
+    {
+        compact();
+        if (index >= mSlots.size()) {
+            setValue(key, std::move(value));
+            return;
+        }
+        mSlots.emplace(mSlots.begin() + static_cast<std::ptrdiff_t>(index),
+                       Entry(key, std::move(value)));
+        ++mCount;
+        rebuild(mSlots.size() * 4);
+    }
+
     // Removes the entry under `key`; answers whether there was one.
     bool Remove(const Key& key)
     {

@@ -68,6 +68,8 @@ public:
     BlockDocument(const BlockDocument&) = delete;
     BlockDocument& operator=(const BlockDocument&) = delete;
 
+    // Enters the block in its type's table at its place in the file, so that the table lists
+    // its blocks as a reading of the file would (a block not written yet goes last).
     void AddBlockToDatabase(const HVNBlockPtr& block);
     // Commits the header if it changed, closes every block, empties the index and releases
     // the file's lock. Answers false when the header had to be written and could not be.

@@ -26,7 +26,9 @@ public:
 };
 
 // The blocks of one type by identifier, in the order in which they were entered. Entering a
-// block under an identifier that is present replaces it in place.
+// block under an identifier that is present replaces it in place. The document enters the
+// blocks it writes in the order of their places in the file (setValueInFileOrder), so that a
+// table lists its blocks as a reading of the file does.
 //
 // A block read from the file may be entered by its place alone (setStored): its record is made
 // the first time it is asked for, by Find, ForEach or Offer, and is the same object from then
@@ -55,6 +57,45 @@ public:
         }
         mLoaded.push_back(std::move(block));
         mIndex.setValue(key, slotOf(mLoaded.size() - 1));
+    }
+    // Enters the block under `key` at its place in the file: the entries stand in the order of
+    // their positions in the file, as a reading of the file enters them, and a block not
+    // written yet stands last. A block that replaces an entry keeps the entry's place while
+    // that still lies between the entries around it. Entering at the end is cheap; anywhere
+    // else costs a pass over the table.
+    void setValueInFileOrder(int64_t key, HVNBlockPtr block)
+    {
+        const int64_t position = block && block->Pointer >= 0 ? block->Pointer : INT64_MAX;
+        const std::pair<int64_t, int64_t>* before = nullptr;
+        const std::pair<int64_t, int64_t>* after = nullptr;
+        if (mIndex.NeighboursOf(key, before, after)) {
+            // Kept in place while it still lies between its neighbours.
+            if ((!before || positionOf(before->second) <= position) &&
+                (!after || positionOf(after->second) >= position)) {
+                setValue(key, std::move(block));
+                return;
+            }
+            Remove(key);
+        }
+        const std::pair<int64_t, int64_t>* last = mIndex.Last();
+        if (!last || positionOf(last->second) <= position) {
+            setValue(key, std::move(block));
+            return;
+        }
+        const std::size_t count = mIndex.Count();
+        // The first entry that lies after the block.
+        std::size_t low = 0;
+        std::size_t high = count - 1;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (positionAt(middle) > position) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        mLoaded.push_back(std::move(block));
+        mIndex.insertAt(low, key, slotOf(mLoaded.size() - 1));
     }
     // Enters the block stored at `position` (0 or more) of the file under `key`, without making
     // its record.
@@ -165,6 +206,17 @@ private:
     // record in mLoaded (-1 for the first).
     static std::size_t recordAt(int64_t slot) { return static_cast<std::size_t>(-slot - 1); }
     static int64_t slotOf(std::size_t record) { return -static_cast<int64_t>(record) - 1; }
+
+    // Where the entry's block lies in the file; a block not written yet lies beyond any other.
+    int64_t positionOf(int64_t slot) const
+    {
+        if (slot >= 0) {
+            return slot;
+        }
+        const HVNBlockPtr& block = mLoaded[recordAt(slot)];
+        return block && block->Pointer >= 0 ? block->Pointer : INT64_MAX;
+    }
+    int64_t positionAt(std::size_t index) const { return positionOf(mIndex.EntryAt(index).second); }
 
     HVNBlockPtr* load(int64_t& slot) const
     {

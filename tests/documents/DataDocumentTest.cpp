@@ -261,6 +261,20 @@ TEST_F(DataDocumentTest, StoppedTimerBecomesAnEntryInPlaceUnderItsIdentifier)
     EXPECT_EQ(doc->TableOf("TIME")->blocks.Count(), 2u);
 }
 
+TEST_F(DataDocumentTest, StoppedTimerIsListedAmongTheEntriesWhereTheFileHoldsIt)
+{
+    auto doc = open();
+    storedEntry(*doc, 1000, Date(2024, 3, 1, 9), Date(2024, 3, 1, 10));
+    auto timer = doc->NewTCTimer();
+    ASSERT_TRUE(timer);
+    const int64_t timerID = timer->ID();
+    storedEntry(*doc, 1000, Date(2024, 3, 2, 9), Date(2024, 3, 2, 10));
+    ASSERT_TRUE(doc->FinishTCTimer(timer));
+    const std::vector<int64_t> order = doc->TableOf("TIME")->blocks.Keys();
+    EXPECT_EQ(order, (std::vector<int64_t>{1000, timerID, 1002}));
+    EXPECT_EQ(reopen(doc)->TableOf("TIME")->blocks.Keys(), order);
+}
+
 // Earlier versions could give an entry the running timer's identifier after a reopen. Stopping
 // such a timer must not replace that entry.
 TEST_F(DataDocumentTest, StoppedTimerTakesANewIdentifierWhenAnEntryHoldsItsOwn)

@@ -54,6 +54,47 @@ TEST(OrderedDictionary, RemovalKeepsTheOrderOfTheRest)
     EXPECT_EQ(*d.Find(4), "4");
 }
 
+TEST(OrderedDictionary, InsertionAtAPlaceMovesTheLaterEntriesBack)
+{
+    Dict d;
+    for (int i = 0; i < 100; ++i) {
+        d.setValue(i * 2, std::to_string(i * 2));
+    }
+    d.Remove(10); // a gap left by a removal is closed first
+    d.insertAt(0, -1, "first");
+    d.insertAt(50, 99, "middle");
+    d.insertAt(d.Count(), 1000, "last");
+    d.insertAt(d.Count() + 5, 1001, "beyond");
+    EXPECT_EQ(d.Count(), 103u);
+    EXPECT_EQ(d.EntryAt(0).first, -1);
+    EXPECT_EQ(d.EntryAt(50).first, 99);
+    EXPECT_EQ(d.EntryAt(49).first, 98);
+    EXPECT_EQ(d.EntryAt(51).first, 100);
+    EXPECT_EQ(d.EntryAt(101).first, 1000);
+    EXPECT_EQ(d.EntryAt(102).first, 1001);
+    for (int key : {-1, 0, 4, 98, 99, 198, 1000, 1001}) {
+        ASSERT_NE(d.Find(key), nullptr) << key;
+    }
+    EXPECT_EQ(*d.Find(99), "middle");
+    EXPECT_EQ(d.Find(10), nullptr);
+
+    // Neighbours skip the places of removed entries.
+    d.Remove(98);
+    d.Remove(100);
+    const Dict::Entry* before = nullptr;
+    const Dict::Entry* after = nullptr;
+    ASSERT_TRUE(d.NeighboursOf(99, before, after));
+    EXPECT_EQ(before->first, 96);
+    EXPECT_EQ(after->first, 102);
+    ASSERT_TRUE(d.NeighboursOf(-1, before, after));
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(after->first, 0);
+    EXPECT_FALSE(d.NeighboursOf(98, before, after));
+    d.Remove(1001);
+    EXPECT_EQ(d.Last()->first, 1000);
+    EXPECT_EQ(Dict().Last(), nullptr);
+}
+
 TEST(OrderedDictionary, FindsEveryKeyWhateverTheirPattern)
 {
     const struct

@@ -238,3 +238,85 @@ TEST_F(DamagedFileTest, DeletingTheBlockAfterAShortStretchFirstWrites)
     EXPECT_EQ(again->damageOffset(), -1);
     EXPECT_EQ(again->TableOf("RECD")->blocks.Keys(), (std::vector<int64_t>{1000, 1003}));
 }
+
+namespace {
+
+std::vector<int64_t> sortedKeys(const TestDocument& doc)
+{
+    std::vector<int64_t> keys = doc.TableOf("RECD")->blocks.Keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+QByteArray freeBlock(int32_t length, int payload)
+{
+    return lengthWord(length) + "FREE" + zeros(payload);
+}
+
+struct ShortStretch
+{
+    const char* what;
+    QByteArray damaged; // stands between kBefore and kAfter
+    std::vector<int64_t> kept;
+};
+
+// Damage that starts with a stretch too short to hold a free block, alone or touching more
+// damage: the repair must leave a file that reads cleanly at once.
+const ShortStretch kShortStretches[] = {
+    {"4 stray bytes, then a free block whose length word swallows the record after it",
+     "junk" + freeBlock(48, 16) + record(1001),
+     {1000, 1001, 1002, 1003}},
+    {"1 stray byte before a record", "\xff" + record(1001), {1000, 1001, 1002, 1003}},
+    {"8 stray bytes before a record", "abcdefgh" + record(1001), {1000, 1001, 1002, 1003}},
+    {"stray bytes before free space", "abcde" + freeBlock(24, 16), {1000, 1002, 1003}},
+    {"stray bytes before a record whose length word swallows the next",
+     "junk" + withLength(48) + record(1004),
+     {1000, 1002, 1003, 1004}},
+    {"two short stretches around records",
+     "abc" + record(1001) + record(1004) + "de",
+     {1000, 1001, 1002, 1003, 1004}},
+    {"stray bytes, a swallowing free block, records, stray bytes",
+     "ab" + freeBlock(48, 16) + record(1001) + record(1004) + "xyz",
+     {1000, 1001, 1002, 1003, 1004}},
+};
+
+} // namespace
+
+TEST_F(DamagedFileTest, RepairOfShortStretchesLeavesAFileThatReadsCleanlyAtOnce)
+{
+    for (const ShortStretch& s : kShortStretches) {
+        SCOPED_TRACE(s.what);
+        for (const QString& copy : copies()) {
+            QFile::remove(path(copy));
+        }
+        const QByteArray bytes = kBefore + s.damaged + kAfter;
+        write(path(), bytes);
+        messages.texts.clear();
+        {
+            auto doc = TestDocument::New();
+            ASSERT_TRUE(doc->Open(FolderItem(path())));
+            ASSERT_NE(doc->damageOffset(), -1);
+            EXPECT_EQ(sortedKeys(*doc), s.kept);
+            ASSERT_TRUE(doc->RepairDamage());
+            EXPECT_EQ(doc->damageOffset(), -1);
+            EXPECT_EQ(messages.texts.size(), 1);
+            // Every record the document holds is where it says it is.
+            doc->TableOf("RECD")->blocks.ForEach([&](const int64_t& id, const HVNBlockPtr& b) {
+                EXPECT_EQ(int32At(testfile::read(path()), b->Pointer + 8), id);
+            });
+            doc->Close();
+        }
+
+        // An independent reading finds no damage and every record, and writing then makes no
+        // second copy.
+        messages.texts.clear();
+        auto again = TestDocument::New();
+        ASSERT_TRUE(again->Open(FolderItem(path())));
+        EXPECT_EQ(again->damageOffset(), -1);
+        EXPECT_EQ(sortedKeys(*again), s.kept);
+        ASSERT_TRUE(newRecord(again)->DoCommit());
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+        EXPECT_EQ(read(path("~Hourvane Data")), bytes);
+    }
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,6 +219,68 @@ TEST_F(FileSafetyTest, ShortBlockMovesToTheEndAtFullSizeWhenCommitted)
     EXPECT_EQ(after.mid(shortFile.size()), record(1000, 42));
     doc->Close();
     EXPECT_EQ(valueOnDisk(), 42);
+}
+
+TEST_F(FileSafetyTest, MovedBlocksAreListedWhereAReadingOfTheFileListsThem)
+{
+    // A block that moves to the end of the file is listed last, as a new reading lists it;
+    // a block written in place under a new type goes to its place among that type's blocks.
+    struct Move
+    {
+        const char* what;
+        QByteArray file;
+        std::function<bool(TestDocument&)> move;
+        const char* type;
+        std::vector<int64_t> order;
+    };
+    const auto convert = [](TestDocument& d) {
+        auto entry = HVNBlock::Make<TestRecord>(QStringLiteral("TIME"));
+        d.ConvertBlock(d.FindBlock("TMR_", 1001), entry);
+        return entry->DoCommit();
+    };
+    const Move moves[] = {
+        {"a short block that grows when committed",
+         header() + record(1000, 0, 6) + record(1001, 6) + record(1002, 7),
+         [](TestDocument& d) {
+             auto r = std::static_pointer_cast<TestRecord>(d.FindBlock("RECD", 1000));
+             r->Value = 42;
+             return r->DoCommit();
+         },
+         "RECD",
+         {1001, 1002, 1000}},
+        {"a block moved by the repair of a short stretch before it",
+         header() + record(1000, 5) + "abcde" + record(1001, 6) + record(1002, 7),
+         [](TestDocument& d) { return d.RepairDamage(); },
+         "RECD",
+         {1000, 1002, 1001}},
+        {"a block written in place under another type",
+         header() + block("TIME", idPayload(1000, 16)) + block("TMR_", idPayload(1001, 16)) +
+             block("TIME", idPayload(1002, 16)),
+         convert,
+         "TIME",
+         {1000, 1001, 1002}},
+    };
+    doc.reset();
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        write(path(), m.file);
+        auto moved = TestDocument::New();
+        ASSERT_TRUE(moved->Open(file()));
+        ASSERT_TRUE(m.move(*moved));
+        EXPECT_EQ(moved->TableOf(m.type)->blocks.Keys(), m.order);
+        auto reading = TestDocument::New();
+        reading->setReadOnly(true);
+        ASSERT_TRUE(reading->Open(file()));
+        for (const QString& type : reading->TableTypes()) {
+            if (type == "FREE") {
+                continue; // free space made while the document is open is not listed
+            }
+            SCOPED_TRACE(type.toStdString());
+            ASSERT_TRUE(moved->TableOf(type));
+            EXPECT_EQ(moved->TableOf(type)->blocks.Keys(), reading->TableOf(type)->blocks.Keys());
+        }
+        moved->Close();
+    }
 }
 
 TEST_F(FileSafetyTest, OneDocumentAtATimeHoldsTheFile)

@@ -1,0 +1,84 @@
+// Opening and creating the block file: its lock, and which file on the disk it is.
+#include "BlockDocument.h"
+
+#include "BlockFormat.h"
+#include "platform/FileLock.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/SafeFile.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+using namespace blockformat;
+
+bool BlockDocument::Create(const FolderItem& file)
+{
+    mFile = file;
+    mUnusable = true;
+    mStopped = false;
+    mDamage.clear();
+    mHaveIdentity = false;
+    if (!takeLock()) {
+        return false;
+    }
+    Header = NewBlockForType(ProvideHeaderSignature());
+    if (!Header) {
+        return writeFailed(file);
+    }
+    Header->setDocument(weak_from_this().lock());
+    Header->Commit();
+    const QByteArray bytes =
+        prefix(Header->Data->Size() + kPrefixSize, typeBytes(Header->type()).constData()) +
+        QByteArray(reinterpret_cast<const char*>(Header->Data->data()),
+                   static_cast<qsizetype>(Header->Data->Size()));
+    // Written under a temporary name and renamed into place: a creation that is cut short
+    // leaves either no file or a whole one.
+    if (!SafeFile::Write(file, bytes, FileSystem::Replace::EmptyOnly)) {
+        Header.reset();
+        return writeFailed(file);
+    }
+    struct stat info;
+    if (::stat(QFile::encodeName(file.NativePath()).constData(), &info) != 0) {
+        Header.reset();
+        return writeFailed(file);
+    }
+    mIdentity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    mHaveIdentity = true;
+    mKnownLength = bytes.size();
+    Header->Pointer = 0;
+    AddBlockToDatabase(Header);
+    mUnusable = false;
+    return true;
+}
+
+bool BlockDocument::Open(const FolderItem& file)
+{
+    mFile = file;
+    mStopped = false;
+    if (!takeLock()) {
+        mUnusable = true;
+        return false;
+    }
+    return ParseFile();
+}
+
+bool BlockDocument::takeLock()
+{
+    if (mReadOnly || !UsesLockFile() || mLock) {
+        return true;
+    }
+    FileLock::Result result = FileLock::Result::Unavailable;
+    mLock = FileLock::Take(mFile.Parent()
+                               .Child(QStringLiteral(".") + mFile.Name() + QStringLiteral(".lock"))
+                               .NativePath(),
+                           &result);
+    if (result == FileLock::Result::Held) {
+        MessageBox::Show(QStringLiteral("The ") + FileKind() +
+                         QStringLiteral(" is open in another copy of Hourvane."));
+        return false;
+    }
+    // Where no lock file can be made at all (a folder that cannot be written), the file is
+    // used without one rather than not at all.
+    return true;
+}
