@@ -99,8 +99,9 @@ HVNJobPtr TimeCardWindow::recordJob(HVNDocument& document)
     if (const HVNJobPtr job = mJobList->jobByLabelMatch(label)) {
         return job;
     }
+    const QString key = HVNJob::LabelKey(label);
     for (const auto& [typed, job] : mRecordedJobs) {
-        if (HVNJob::LabelKey(typed).compare(HVNJob::LabelKey(label), Qt::CaseInsensitive) == 0) {
+        if (HVNJob::LabelKey(typed).compare(key, Qt::CaseInsensitive) == 0) {
             return job;
         }
     }

@@ -171,14 +171,20 @@ QByteArray MemoryBlock::utf8Cut(const QString& text, int64_t maxBytes)
     return bytes;
 }
 
+namespace {
+
+// The text that a zero-terminated field holding `bytes` reads back: up to its first zero.
+QString readBack(const QByteArray& bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return QString::fromUtf8(zero >= 0 ? bytes.left(zero) : bytes);
+}
+
+} // namespace
+
 QString MemoryBlock::CStringAsStored(const QString& text, int64_t width)
 {
-    QByteArray bytes = utf8Cut(text, width - 1);
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0) {
-        bytes.truncate(zero);
-    }
-    return QString::fromUtf8(bytes);
+    return readBack(utf8Cut(text, width - 1));
 }
 
 QString MemoryBlock::setCStringField(int64_t offset, int64_t width, const QString& text)
@@ -190,7 +196,7 @@ QString MemoryBlock::setCStringField(int64_t offset, int64_t width, const QStrin
     uint8_t* field = data() + offset;
     std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
     field[bytes.size()] = 0;
-    return CStringAsStored(text, width);
+    return readBack(bytes);
 }
 
 QByteArray MemoryBlock::StringValue(int64_t offset, int64_t length) const
