@@ -22,6 +22,9 @@ QFont fontNamed(const QString& name)
 void SetUpDialog(QDialog* dialog, const QString& title, int width, int height)
 {
     dialog->setWindowTitle(title);
+    // A title bar without buttons: the dialog's own buttons close it. Without the customising
+    // hint Qt would ask the window manager for every function, close and maximise included.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setFixedSize(width, height);
     dialog->setSizeGripEnabled(false);
     dialog->setFont(fontNamed(QString()));

@@ -14,7 +14,8 @@ class QWidget;
 // in the window (0, 0 for the window itself). Texts take the system font unless named.
 namespace FixedLayout {
 
-// Makes `dialog` a dialog of a fixed size with a title.
+// Makes `dialog` a dialog of a fixed size with a title bar that offers no button (no close,
+// minimise or maximise button).
 void SetUpDialog(QDialog* dialog, const QString& title, int width, int height);
 
 // Places a control given in window coordinates on its parent.

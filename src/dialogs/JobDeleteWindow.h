@@ -19,7 +19,10 @@ class QPushButton;
 //     ShowModal::Within(*JobDeleteWindow::Instance(), parent);
 //     if (job->isDeleted()) ...
 //
-// Return presses "Delete Job"; Escape presses "Cancel", as in every dialog of this desktop.
+// Return presses "Delete Job". "Cancel" is not the cancel button: Escape presses no button and
+// the window stays open, so that only a click on one of its two buttons decides. The window
+// asks for no close button, and a close asked for by other means (a desktop that draws one all
+// the same, or its close key) is refused in the same way.
 class JobDeleteWindow : public QDialog
 {
     Q_OBJECT
@@ -49,8 +52,8 @@ public:
     void PushButton2_Action();
 
 protected:
-    // Escape, and closing the window by other means than its buttons, cancel.
-    void reject() override { PushButton2_Action(); }
+    // Escape, and closing the window by other means than its buttons, do nothing.
+    void reject() override {}
 
 private:
     JobDeleteWindow();

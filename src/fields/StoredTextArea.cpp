@@ -7,6 +7,62 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+namespace {
+
+// Whether a surrogate pair (one character outside the Basic Multilingual Plane) starts at `at`.
+bool pairAt(QStringView text, qsizetype at)
+{
+    return at + 1 < text.size() && text.at(at).isHighSurrogate() &&
+           text.at(at + 1).isLowSurrogate();
+}
+
+// Where the first `characters` characters of `text` end, in UTF-16 units: a surrogate pair is
+// one character and is never cut in half.
+qsizetype endOfCharacters(QStringView text, int64_t characters)
+{
+    qsizetype end = 0;
+    for (int64_t n = 0; n < characters && end < text.size(); ++n) {
+        end += pairAt(text, end) ? 2 : 1;
+    }
+    return end;
+}
+
+// The characters of `text`, a surrogate pair counted once.
+int64_t characterCount(QStringView text)
+{
+    int64_t count = 0;
+    for (qsizetype at = 0; at < text.size(); at += pairAt(text, at) ? 2 : 1) {
+        ++count;
+    }
+    return count;
+}
+
+// Whether the plain-text editor types the key's text into the document, by the rule the
+// platform's text fields follow: printable characters, format characters (joiners, direction
+// marks), private-use characters, characters outside the Basic Multilingual Plane (whose text
+// starts with a surrogate, which is not printable by itself) and TAB; a key held with Ctrl, or
+// with Ctrl and Shift, types nothing, except a format character.
+bool typesText(const QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const QChar first = text.at(0);
+    if (first.category() == QChar::Other_Format) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        return false;
+    }
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || pairAt(text, 0) ||
+           first == QLatin1Char('\t');
+}
+
+} // namespace
+
 StoredTextArea::StoredTextArea(int64_t maxCharacters, int64_t maxBytes, QWidget* parent)
     : QPlainTextEdit(parent), mMaxCharacters(maxCharacters), mMaxBytes(maxBytes)
 {
@@ -17,15 +73,7 @@ QString StoredTextArea::cut(const QString& text, int64_t characters, int64_t byt
     if (characters <= 0 || bytes <= 0) {
         return QString();
     }
-    QString kept = text;
-    if (kept.size() > characters) {
-        qsizetype end = static_cast<qsizetype>(characters);
-        // Never half of a surrogate pair.
-        if (kept.at(end - 1).isHighSurrogate()) {
-            --end;
-        }
-        kept.truncate(end);
-    }
+    QString kept = text.left(endOfCharacters(text, characters));
     if (kept.toUtf8().size() > bytes) {
         kept = QString::fromUtf8(MemoryBlock::utf8Cut(kept, bytes));
     }
@@ -39,18 +87,17 @@ QString StoredTextArea::fitting(const QString& text) const
     const QString all = toPlainText();
     const QTextCursor cursor = textCursor();
     const QString rest = all.left(cursor.selectionStart()) + all.mid(cursor.selectionEnd());
-    return cut(text, mMaxCharacters - rest.size(), mMaxBytes - rest.toUtf8().size());
+    return cut(text, mMaxCharacters - characterCount(rest), mMaxBytes - rest.toUtf8().size());
 }
 
 void StoredTextArea::keyPressEvent(QKeyEvent* e)
 {
-    // A key that types a character: a printable one, or Return and Enter, which break the
-    // line. Shortcuts, moves and deletions pass.
-    const bool shortcut = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    QString typed = lineBreak ? QStringLiteral("\n") : e->text();
-    const bool types = !shortcut && !typed.isEmpty() && (lineBreak || typed.at(0).isPrint());
-    if (types && fitting(typed) != typed) {
+    // A key that types: Return and Enter, alone or with Shift, which break the line, and every
+    // key whose text the editor inserts. Shortcuts, moves and deletions pass.
+    const bool lineBreak = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                           !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const QString typed = lineBreak ? QStringLiteral("\n") : e->text();
+    if ((lineBreak || typesText(e)) && fitting(typed) != typed) {
         e->accept();
         return;
     }

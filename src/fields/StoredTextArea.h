@@ -5,10 +5,11 @@
 #include <cstdint>
 
 // A multi-line plain-text field that takes at most what the stored text it feeds can keep:
-// `maxCharacters` characters and `maxBytes` bytes of UTF-8. At the limit a typed key is
-// refused, and a paste, a drop or a composed text is cut (at a character boundary) to what
-// fits in place of the selection; the text already in the field is never touched, not even a
-// longer text set by the program (that one only refuses further keys until it is shorter).
+// `maxCharacters` characters (a character outside the Basic Multilingual Plane, two UTF-16
+// units, counts as one) and `maxBytes` bytes of UTF-8. At the limit a typed key is refused,
+// and a paste, a drop or a composed text is cut (at a character boundary) to what fits in
+// place of the selection; the text already in the field is never touched, not even a longer
+// text set by the program (that one only refuses further keys until it is shorter).
 class StoredTextArea : public QPlainTextEdit
 {
     Q_OBJECT

@@ -73,6 +73,11 @@ bool sameText(const QString& a, const QString& b)
 PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Print Options"));
+    // A title bar with a minimise button only: OK and Cancel are the ways out, and the window
+    // keeps its size. Without the customising hint Qt would ask the window manager for every
+    // function, close and maximise included.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint);
     setFixedSize(kWidth, kHeight);
     setSizeGripEnabled(false);
     setFont(CanvasKit::Font(QStringLiteral("System"), 0));

@@ -151,15 +151,43 @@ TEST_F(JobDeleteWindowTest, DeletingAJobFreesItsEntriesAndLeavesTheRest)
     EXPECT_EQ(notesOf(fresh), notesBefore);
 }
 
-TEST_F(JobDeleteWindowTest, CancelAndEscapeDeleteNothing)
+TEST_F(JobDeleteWindowTest, CancelDeletesNothing)
 {
     const QByteArray before = bytes();
-    for (const bool escape : {false, true}) {
-        deleteThrough(barn, escape ? pressing(Qt::Key_Escape) : clicking("Cancel"));
+    deleteThrough(barn, clicking("Cancel"));
+    EXPECT_FALSE(barn->isDeleted());
+    EXPECT_EQ(entriesOf(doc, barn->ID()), idsOf(barnEntries));
+    EXPECT_EQ(bytes(), before);
+}
+
+// "Cancel" is not the cancel button: Escape presses no button, and a close asked for by the
+// desktop is refused, so the window stays open until one of its buttons is clicked. Its title
+// bar asks for no close button.
+TEST_F(JobDeleteWindowTest, EscapeAndClosingLeaveTheWindowOpen)
+{
+    const QByteArray before = bytes();
+    deleteThrough(barn, [&](QDialog& window) {
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::keyClick(static_cast<JobDeleteWindow&>(window).PushButton2, Qt::Key_Escape);
+        EXPECT_FALSE(window.close());
+        QTest::qWait(50);
+        EXPECT_TRUE(window.isVisible());
         EXPECT_FALSE(barn->isDeleted());
-        EXPECT_EQ(entriesOf(doc, barn->ID()), idsOf(barnEntries));
         EXPECT_EQ(bytes(), before);
-    }
+        EXPECT_EQ(JobDeleteWindow::Instance(), &window) << "still the shared window";
+        click(static_cast<JobDeleteWindow&>(window).PushButton2);
+    });
+    EXPECT_FALSE(barn->isDeleted());
+    EXPECT_EQ(entriesOf(doc, barn->ID()), idsOf(barnEntries));
+    EXPECT_EQ(entriesOf(reread(), barn->ID()), idsOf(barnEntries));
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(JobDeleteWindowTest, EachUseHasAFreshWindow)

@@ -2,12 +2,17 @@
 #include "controls/NSListBox.h"
 #include "dialogs/JobListWindow.h"
 #include "dialogs/QuickEntryWindow.h"
+#include "dialogs/TimeCardWindow.h"
+#include "fields/KXAutoCompleteEditField.h"
 #include "fields/KXEditField.h"
 #include "fields/StoredTextArea.h"
+#include "store/HVNDocumentManager.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -22,6 +27,9 @@ class StoredTextsTest : public DialogTest
 protected:
     void addRecords() override { garden = storedJob(*doc, "Garden"); }
 
+    // What is done to a field: the field has the focus when it is called.
+    using Input = std::function<void(QWidget* field)>;
+
     // Pastes `text` over the whole field with the keys a user presses.
     static void pasteOver(QWidget* field, const QString& text)
     {
@@ -29,6 +37,10 @@ protected:
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    static Input pasting(const QString& text)
+    {
+        return [text](QWidget* field) { pasteOver(field, text); };
     }
 
     static QString fieldText(QWidget* field)
@@ -39,9 +51,9 @@ protected:
         return static_cast<StoredTextArea*>(field)->toPlainText();
     }
 
-    // Pastes into the job list's label or notes field of "Garden" and saves. Answers what the
-    // field took and what the job held then.
-    std::pair<QString, QString> throughJobList(bool label, const QString& text)
+    // Works the job list's label or notes field of "Garden" with `input` and saves. Answers
+    // what the field took and what the job held then.
+    std::pair<QString, QString> throughJobList(bool label, const Input& input)
     {
         JobListWindow window(&mainWindow);
         window.setup(doc->GetJobList(), garden->ID());
@@ -49,7 +61,8 @@ protected:
         EXPECT_TRUE(activate(&window));
         QWidget* field = label ? static_cast<QWidget*>(window.EditJobLabel)
                                : static_cast<QWidget*>(window.EditJobNote);
-        pasteOver(field, text);
+        field->setFocus(Qt::TabFocusReason);
+        input(field);
         const QString taken = fieldText(field);
         const HVNJobPtr job = doc->GetJobList()->jobByIDMatch(garden->ID());
         const QString held = label ? job->Label : job->Description;
@@ -57,9 +70,9 @@ protected:
         return {taken, held};
     }
 
-    // Pastes into quick entry's job or note field and saves 30 minutes. Answers what the
-    // field took, what the new job or note held, and the entry.
-    std::pair<QString, QString> throughQuickEntry(bool label, const QString& text,
+    // Works quick entry's job or note field with `input` and saves 30 minutes. Answers what
+    // the field took, what the new job or note held, and the entry.
+    std::pair<QString, QString> throughQuickEntry(bool label, const Input& input,
                                                   HVNTimeCardPtr& entry)
     {
         QString taken;
@@ -67,7 +80,8 @@ protected:
             auto& quick = static_cast<QuickEntryWindow&>(w);
             QWidget* field = label ? static_cast<QWidget*>(quick.jobField->lineEdit())
                                    : static_cast<QWidget*>(quick.noteField);
-            pasteOver(field, text);
+            field->setFocus(Qt::TabFocusReason);
+            input(field);
             taken = fieldText(field);
             if (!label) {
                 typeOver(quick.jobField, "Garden");
@@ -78,13 +92,46 @@ protected:
         QuickEntryWindow window;
         window.setDocument(doc);
         entry = window.DoQuickEntry(&mainWindow, nullptr);
-        if (!entry) {
-            return {taken, QString()};
-        }
+        return {taken, entry ? heldBy(*entry, label) : QString()};
+    }
+
+    // Works the editor's job or note field of a new entry with `input` and records it (for
+    // "Garden" when the note is worked). Answers what the field took, what the entry's job or
+    // note held, and the entry.
+    std::pair<QString, QString> throughEditor(bool label, const Input& input, HVNTimeCardPtr& entry)
+    {
+        entry = doc->NewTimeCard();
+        QString taken;
+        modal.then([&](QDialog& w) {
+            auto& editor = static_cast<TimeCardWindow&>(w);
+            if (!label) {
+                typeOver(editor.EditJob(), "Garden");
+            }
+            QWidget* field = label ? static_cast<QWidget*>(editor.EditJob())
+                                   : static_cast<QWidget*>(editor.EditNote());
+            field->setFocus(Qt::TabFocusReason);
+            input(field);
+            taken = fieldText(field);
+            click(editor.RecordBtn());
+        });
+        TimeCardWindow editor;
+        editor.Owner = &mainWindow;
+        editor.CancelClicked = HVNDocumentManager::HVNNewMemoryBlock(6);
+        editor.editTimeCard(entry);
+        ShowModal::Within(editor, &mainWindow);
+        EXPECT_EQ(editor.CancelClicked, nullptr) << "the editor is still open";
+        return {taken, heldBy(*entry, label)};
+    }
+
+    // The label of an entry's job, or the text of its note, as `doc` holds it.
+    QString heldBy(const HVNTimeCard& entry, bool label) const
+    {
         if (label) {
-            return {taken, doc->GetJobList()->jobByIDMatch(entry->Job)->Label};
+            const HVNJobPtr job = doc->GetJobList()->jobByIDMatch(entry.Job);
+            return job ? job->Label.text() : QStringLiteral("<no job>");
         }
-        return {taken, doc->GetNoteList()->noteByIDMatch(entry->Note)->Text};
+        const HVNNoteBlockPtr note = doc->GetNoteList()->noteByIDMatch(entry.Note);
+        return note ? note->Text.text() : QStringLiteral("<no note>");
     }
 
     HVNJobPtr garden;
@@ -147,12 +194,12 @@ TEST_F(StoredTextsTest, WhatAFieldTakesIsWhatTheRecordHoldsAndTheFileKeeps)
         QString reread;
         if (c.kind == Note) {
             HVNTimeCardPtr entry;
-            shown = throughQuickEntry(false, c.pasted, entry);
+            shown = throughQuickEntry(false, pasting(c.pasted), entry);
             ASSERT_NE(entry, nullptr);
             doc = reopen(doc);
             reread = doc->GetNoteList()->noteByIDMatch(entry->Note)->Text;
         } else {
-            shown = throughJobList(c.kind == Label, c.pasted);
+            shown = throughJobList(c.kind == Label, pasting(c.pasted));
             doc = reopen(doc);
             const HVNJobPtr job = doc->GetJobList()->jobByIDMatch(garden->ID());
             reread = c.kind == Label ? job->Label : job->Description;
@@ -164,6 +211,102 @@ TEST_F(StoredTextsTest, WhatAFieldTakesIsWhatTheRecordHoldsAndTheFileKeeps)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// A character outside the Basic Multilingual Plane is two UTF-16 units, the first a surrogate,
+// and four bytes of UTF-8. Typed as a key or committed by an input method after a pasted text,
+// it is taken whole when the field's stored text keeps it, under or at each limit, and refused
+// whole over it, in every field that feeds a stored text: the labels of the job list, the
+// editor and quick entry (31 bytes), the job list's notes (250 characters, a surrogate pair
+// counting as one, and 254 bytes) and the notes of the editor and quick entry (255 bytes).
+TEST_F(StoredTextsTest, CharactersOutsideTheBasicPlaneKeepToTheLimits)
+{
+    enum Window { JobList, Editor, QuickEntry };
+    const QString a = "a", e = QString(QChar(0xE9));
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString rareHan = QString::fromUcs4(U"\U00020BB7");
+    const struct
+    {
+        const char* what;
+        Window window;
+        bool label; // else the notes
+        QString pasted;
+        QString added; // the character typed or composed after the pasted text
+        bool fits;
+    } cases[] = {
+        {"job list label, under", JobList, true, times(a, 26), smile, true},
+        {"job list label, at", JobList, true, times(a, 27), smile, true},
+        {"job list label, over", JobList, true, times(a, 28), smile, false},
+        {"editor label, under", Editor, true, times(e, 13), rareHan, true},
+        {"editor label, at", Editor, true, times(e, 13) + a, rareHan, true},
+        {"editor label, over", Editor, true, times(e, 14), rareHan, false},
+        {"quick entry label, under", QuickEntry, true, times(a, 26), smile, true},
+        {"quick entry label, at", QuickEntry, true, times(a, 27), smile, true},
+        {"quick entry label, over", QuickEntry, true, times(a, 28), smile, false},
+        {"job notes, bytes under", JobList, false, times(e, 124), smile, true},
+        {"job notes, bytes at", JobList, false, times(e, 125), smile, true},
+        {"job notes, bytes over", JobList, false, times(e, 126), smile, false},
+        {"job notes, bytes full", JobList, false, times(e, 127), smile, false},
+        {"job notes, characters under", JobList, false, times(a, 248), smile, true},
+        {"job notes, characters at", JobList, false, times(a, 249), rareHan, true},
+        {"job notes, characters over", JobList, false, times(a, 250), smile, false},
+        {"editor note, under", Editor, false, times(a, 250), smile, true},
+        {"editor note, at", Editor, false, times(a, 251), smile, true},
+        {"editor note, over", Editor, false, times(a, 252), smile, false},
+        {"quick entry note, under", QuickEntry, false, times(e, 125), rareHan, true},
+        {"quick entry note, at", QuickEntry, false, times(e, 125) + a, rareHan, true},
+        {"quick entry note, over", QuickEntry, false, times(e, 126), rareHan, false},
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void(QWidget*, const QString&)> add;
+    } ways[] = {
+        {"typed as a key",
+         [](QWidget* field, const QString& character) {
+             QTest::sendKeyEvent(QTest::Click, field, Qt::Key(character.toUcs4().front()),
+                                 character, Qt::NoModifier);
+         }},
+        {"committed by an input method",
+         [](QWidget* field, const QString& character) {
+             QInputMethodEvent composing;
+             composing.setCommitString(character);
+             QApplication::sendEvent(field, &composing);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << way.how);
+            const Input input = [&](QWidget* field) {
+                pasteOver(field, c.pasted);
+                ASSERT_EQ(fieldText(field), c.pasted);
+                way.add(field, c.added);
+            };
+            const QString kept = c.fits ? c.pasted + c.added : c.pasted;
+            std::pair<QString, QString> shown;
+            QString reread;
+            if (c.window == JobList) {
+                shown = throughJobList(c.label, input);
+                doc = reopen(doc);
+                const HVNJobPtr job = doc->GetJobList()->jobByIDMatch(garden->ID());
+                reread = c.label ? job->Label : job->Description;
+            } else {
+                HVNTimeCardPtr entry;
+                shown = c.window == Editor ? throughEditor(c.label, input, entry)
+                                           : throughQuickEntry(c.label, input, entry);
+                ASSERT_NE(entry, nullptr);
+                const int64_t id = entry->ID();
+                doc = reopen(doc);
+                entry = doc->GetTimeCard(id);
+                ASSERT_NE(entry, nullptr);
+                reread = heldBy(*entry, c.label);
+            }
+            EXPECT_EQ(shown.first, kept);
+            EXPECT_EQ(shown.second, kept);
+            EXPECT_EQ(reread, kept);
+        }
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+}
+
 // TAB, CR and LF pasted into a label field become spaces, in the job list and in quick entry
 // alike; the label is stored with the spaces.
 TEST_F(StoredTextsTest, LabelFieldsTakeTabsAndLineBreaksAsSpaces)
@@ -172,7 +315,7 @@ TEST_F(StoredTextsTest, LabelFieldsTakeTabsAndLineBreaksAsSpaces)
     const QString kept = "Tab Job Second  line";
     {
         SCOPED_TRACE("job list");
-        const auto [taken, held] = throughJobList(true, pasted);
+        const auto [taken, held] = throughJobList(true, pasting(pasted));
         EXPECT_EQ(taken, kept);
         EXPECT_EQ(held, kept);
         doc = reopen(doc);
@@ -181,7 +324,7 @@ TEST_F(StoredTextsTest, LabelFieldsTakeTabsAndLineBreaksAsSpaces)
     {
         SCOPED_TRACE("quick entry");
         HVNTimeCardPtr entry;
-        const auto [taken, held] = throughQuickEntry(true, "New\tJob\nHere", entry);
+        const auto [taken, held] = throughQuickEntry(true, pasting("New\tJob\nHere"), entry);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(taken, "New Job Here");
         EXPECT_EQ(held, "New Job Here");

@@ -156,6 +156,68 @@ TEST(PrintDocumentTest, PagesTakeTheBodyInOrder)
     }
 }
 
+// A header that would take more than a quarter of the page loses lines from the end of its
+// first block, down to what fits in that quarter, its last line ending with an ellipsis; the
+// later blocks stay whole and the same on every page, the document's own list is not touched,
+// and a character outside the Basic Multilingual Plane is never cut in half.
+TEST(PrintDocumentTest, AHeaderTallerThanAQuarterOfThePageIsCut)
+{
+    const int64_t pageHeight = 800;
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const struct
+    {
+        const char* name;
+        QString title;
+    } cases[] = {
+        {"words", QStringLiteral("Garden works, every visit ").repeated(200)},
+        {"one word without a blank", QString(5000, QLatin1Char('W'))},
+        {"characters outside the Basic Multilingual Plane", smile.repeated(2000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintDocument doc;
+        const PrintLayoutTextBlockPtr title = block(c.title, true);
+        const PrintLayoutTextBlockPtr heading = block(QStringLiteral("Heading"), true);
+        doc.Header = {title, heading};
+        for (int i = 1; i <= 80; ++i) {
+            doc.appendTextBlock(block(QString::number(i)));
+        }
+        const Printed printed = printOnPictures(doc, pageHeight);
+        EXPECT_TRUE(printed.result);
+        ASSERT_GE(printed.pages.size(), 2u);
+        EXPECT_EQ(title->Text, c.title) << "the document's own header is not touched";
+
+        const PrintLayoutTextBlockList& cutHeader = printed.headers.front();
+        ASSERT_EQ(cutHeader.size(), 2u);
+        const QString cut = cutHeader[0]->Text;
+        ASSERT_TRUE(cut.endsWith(QChar(0x2026)));
+        const QString kept = cut.chopped(1);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(c.title.startsWith(kept));
+        EXPECT_FALSE(kept.back().isHighSurrogate()) << "no half of a character";
+        EXPECT_TRUE(cutHeader[0]->Bold);
+        EXPECT_EQ(cutHeader[1], heading);
+        const int64_t width = 600 - 18;
+        EXPECT_LE(18 + heightOf(*cutHeader[0], width) + 7 + heightOf(*heading, width) + 7,
+                  pageHeight / 4);
+
+        QStringList body;
+        for (size_t p = 0; p < printed.pages.size(); ++p) {
+            SCOPED_TRACE(testing::Message() << "page " << p + 1);
+            EXPECT_EQ(printed.headers[p], cutHeader) << "the same header on every page";
+            const QStringList& texts = printed.pages[p];
+            ASSERT_GE(texts.size(), 3);
+            EXPECT_EQ(texts.mid(0, 2), (QStringList{cut, "Heading"}));
+            body << texts.mid(2);
+        }
+        QStringList numbers;
+        for (int i = 1; i <= 80; ++i) {
+            numbers << QString::number(i);
+        }
+        EXPECT_EQ(body, numbers);
+    }
+}
+
 TEST(PrintDocumentTest, APrinterThatCannotStartAPageStopsThePrinting)
 {
     PrintDocument doc;

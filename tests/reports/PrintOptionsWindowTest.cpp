@@ -385,6 +385,26 @@ TEST_F(PrintOptionsTest, ReturnIsOkAndEscapeIsCancel)
     EXPECT_EQ(options->ReportTitle, "");
 }
 
+// The title bar offers a minimise button only: no close, maximise or full-screen button, so
+// that OK and Cancel are the ways out; a close asked for by the desktop all the same is Cancel.
+TEST_F(PrintOptionsTest, TheTitleBarOffersOnlyAMinimiseButton)
+{
+    const int result = run([&](PrintOptionsWindow& w) {
+        const Qt::WindowFlags flags = w.windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+        EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "the window keeps its size";
+        w.close();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(options->AbortPrint);
+}
+
 TEST_F(PrintOptionsTest, CancelChangesOnlyTheAbortFlag)
 {
     options->Export = true;

@@ -1,10 +1,14 @@
 // The printed time report's lines, built from the small data file of the report tests.
 #include "reports/TimeReport.h"
+#include "PrintTestSupport.h"
 #include "ReportFixture.h"
+#include "platform/widgets/PrinterDialog.h"
 #include "reports/ReportFlow.h"
 #include "support/DataFileTest.h"
 
 #include <QColor>
+#include <QFile>
+#include <QPrinter>
 
 namespace {
 
@@ -109,6 +113,116 @@ TEST_F(TimeReportTest, WithoutARangeThePageHeaderIsTheTitleAndTheHeading)
         EXPECT_EQ(report.TextBlockList().back()->Text,
                   QStringLiteral("Totals:\t\t\t\t8.42\t$291.26\t"));
     }
+}
+
+// A page header taller than a page: a title of thousands of characters, in words or in one
+// word without a blank. Printed, the title is cut to a few lines that end with an ellipsis, so
+// that every page still starts with the title, the range line (when there is one) and the
+// heading, and the rows fill the pages nearly as they do under a short title.
+TEST_F(TimeReportTest, ATitleTallerThanAPageIsCutAndEveryPageKeepsItsHeading)
+{
+    // Forty-five entries of their own in April, after the fixture's entries of March; the
+    // report lists them in the order they were stored.
+    const HVNJobPtr garden = storedJob(*doc, QStringLiteral("Garden"));
+    QStringList rows;
+    for (int i = 0; i < 45; ++i) {
+        const Date start(2024, 4, 1 + i % 30, 8 + i / 30, 0);
+        storedEntry(*doc, garden->ID(), start,
+                    Date(start.Year(), start.Month(), start.Day(), 17, 0), 10);
+        rows << QStringLiteral("Garden ") + start.ShortDate() + QStringLiteral(" ") +
+                    start.ShortTime() + QStringLiteral(" 5:00 PM");
+    }
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ScopedSeam<PrinterDialog::Service> printer([&pdf] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    });
+    // Prints the entries of April under `title`; answers each page's lines, blanks run
+    // together.
+    auto print = [&](const QString& title, bool range) {
+        HVNPrintOptions options;
+        options.ReportTitle = title;
+        if (range) {
+            options.RangeFrom = Date(2024, 4, 1);
+            options.RangeTo = Date(2024, 4, 30);
+        }
+        options.JobID = garden->ID();
+        EXPECT_TRUE(TimeReport::Print(options, *ReportFlow::SelectEntries(*doc, options),
+                                      *doc->GetJobList(), *doc->GetNoteList()));
+        std::vector<QStringList> pages;
+        for (const QString& page : printtest::pagesOfPdf(pdf)) {
+            QStringList lines;
+            for (const QString& line : page.split(u'\n')) {
+                if (!line.simplified().isEmpty()) {
+                    lines << line.simplified();
+                }
+            }
+            pages.push_back(lines);
+        }
+        QFile::remove(pdf);
+        return pages;
+    };
+    auto rowsOf = [](const QStringList& lines) {
+        QStringList found;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("Garden "))) {
+                found << line.section(u' ', 0, 5);
+            }
+        }
+        return found;
+    };
+
+    const QString heading = QStringLiteral("Job Date Begin End Hrs Pay");
+    const QString rangeLine = QStringLiteral("From Date: 4/1/24 To Date: 4/30/24");
+    const struct
+    {
+        const char* what;
+        QString title;
+        bool range;
+    } titles[] = {
+        {"words, with a range",
+         QStringLiteral("Works of the spring quarter in the garden, every visit ").repeated(80),
+         true},
+        {"one word without a blank, no range", QString(4000, QLatin1Char('W')), false},
+    };
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.what);
+        const std::vector<QStringList> shortPages = print(QStringLiteral("Spring"), t.range);
+        const std::vector<QStringList> longPages = print(t.title, t.range);
+        ASSERT_GE(shortPages.size(), 2u) << "the rows take more than one page";
+        EXPECT_EQ(shortPages.front().front(), QStringLiteral("Spring"));
+        EXPECT_EQ(shortPages.front().indexOf(heading), t.range ? 2 : 1);
+
+        QStringList printedRows;
+        for (size_t p = 0; p < longPages.size(); ++p) {
+            SCOPED_TRACE(testing::Message() << "page " << p + 1);
+            const QStringList& lines = longPages[p];
+            const qsizetype at = lines.indexOf(heading);
+            ASSERT_GT(at, 0) << lines.join(u'\n').toStdString();
+            // The title's first line starts the page, and its last line ends with an ellipsis.
+            EXPECT_TRUE(t.title.startsWith(lines.front().left(20)));
+            const qsizetype titleLines = t.range ? at - 1 : at;
+            ASSERT_GE(titleLines, 1);
+            EXPECT_TRUE(lines.at(titleLines - 1).endsWith(QChar(0x2026)));
+            if (t.range) {
+                EXPECT_EQ(lines.at(at - 1), rangeLine);
+            }
+            const QStringList pageRows = rowsOf(lines.mid(at + 1));
+            printedRows << pageRows;
+            // Full pages hold at least three quarters of the rows a page holds under a short
+            // title.
+            if (p + 1 < longPages.size()) {
+                EXPECT_GE(pageRows.size() * 4, rowsOf(shortPages.front()).size() * 3);
+            }
+        }
+        // Every row once, in order, on about as many pages as under the short title.
+        EXPECT_EQ(printedRows, rows);
+        EXPECT_LE(longPages.size(), shortPages.size() + 1);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'\n').toStdString();
 }
 
 // The fields a row prints, by the masks "#0.00" and "\$###,##0.00".

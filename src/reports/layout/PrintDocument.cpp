@@ -27,6 +27,8 @@ bool PrintDocument::PrintPages(Graphics& g, const std::function<void(const Print
 {
     // Only the page being printed is kept: the next page takes over its overflow.
     PrintLayoutTextBlockList carried;
+    // Every page has the same size, so the header is fitted to the first one.
+    PrintLayoutTextBlockList header;
     bool firstPage = true;
     for (;;) {
         PrintLayout page;
@@ -34,7 +36,10 @@ bool PrintDocument::PrintPages(Graphics& g, const std::function<void(const Print
         page.setScale(1.0);
         page.setupColumnsForDraw(g);
         PrintLayoutColumn& column = *page.Column.front();
-        column.Header = Header;
+        if (firstPage) {
+            header = column.fitHeader(Header);
+        }
+        column.Header = header;
         column.appendItems(firstPage ? mTextBlockList : carried);
         firstPage = false;
         page.Draw(g);

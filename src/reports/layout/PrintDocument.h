@@ -16,6 +16,8 @@ public:
     // Splits every appended block into one block per line of its text.
     bool AutoBreakup = true;
     // Blocks placed at the top of every page, in order; callers fill this list or replace it.
+    // Printed, a header taller than a quarter of the page is cut to fit it (see
+    // PrintLayoutColumn::fitHeader); the list itself is not changed.
     PrintLayoutTextBlockList Header;
 
     PrintDocument() = default;

@@ -4,6 +4,9 @@
 
 #include "platform/widgets/Graphics.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Blocks start this far below the top of a column, and this far apart.
@@ -14,7 +17,96 @@ constexpr int64_t kBlockGap = 7;
 constexpr int64_t kNotesStart = 5;
 constexpr int64_t kNotesSpacing = 20 + 20 / 3;
 
+// A page header takes at most this share of the column's height (one part in four).
+constexpr int64_t kHeaderShare = 4;
+
+const QString& ellipsis()
+{
+    static const QString text(QChar(0x2026));
+    return text;
+}
+
+// The height of a block of `block`'s style holding `text`.
+int64_t heightWithText(const PrintLayoutTextBlock& block, const QString& text, int64_t width)
+{
+    PrintLayoutTextBlock probe;
+    block.copyStyleTo(probe);
+    probe.Text = text;
+    int64_t h = 0;
+    probe.measure(h, width);
+    return h;
+}
+
+// `text` cut after its first `length` UTF-16 units, trailing blanks dropped, with an ellipsis.
+QString cutText(const QString& text, qsizetype length)
+{
+    QStringView kept = QStringView(text).left(length);
+    while (!kept.isEmpty() && kept.back().isSpace()) {
+        kept.chop(1);
+    }
+    return kept.toString() + ellipsis();
+}
+
+// A copy of `block` whose text is cut to the longest start that, with an ellipsis, measures no
+// more than `target` (at least the ellipsis alone).
+PrintLayoutTextBlockPtr cutToHeight(const PrintLayoutTextBlock& block, int64_t target,
+                                    int64_t width)
+{
+    const QString& text = block.Text;
+    // The first `low` units fit with the ellipsis, the first `high` do not (the whole text did
+    // not fit).
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (high - low > 1) {
+        qsizetype middle = low + (high - low) / 2;
+        // Never between the two halves of a surrogate pair.
+        if (text.at(middle - 1).isHighSurrogate() && text.at(middle).isLowSurrogate()) {
+            ++middle;
+            if (middle >= high) {
+                break;
+            }
+        }
+        if (heightWithText(block, cutText(text, middle), width) <= target) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    auto cut = std::make_shared<PrintLayoutTextBlock>();
+    block.copyStyleTo(*cut);
+    cut->Text = cutText(text, low);
+    return cut;
+}
+
 } // namespace
+
+PrintLayoutTextBlockList PrintLayoutColumn::fitHeader(const PrintLayoutTextBlockList& header) const
+{
+    const int64_t width = availableWidth();
+    std::vector<int64_t> heights;
+    int64_t bottom = kTopMargin;
+    for (const PrintLayoutTextBlockPtr& block : header) {
+        int64_t h = 0;
+        block->measure(h, width);
+        heights.push_back(h);
+        bottom = PrintUnits::add(PrintUnits::add(bottom, h), kBlockGap);
+    }
+    const int64_t limit = Height / kHeaderShare;
+    PrintLayoutTextBlockList fitted = header;
+    for (size_t i = 0; i < header.size() && bottom > limit; ++i) {
+        const int64_t oneLine = heightWithText(*header[i], ellipsis(), width);
+        if (heights[i] <= oneLine) {
+            continue;
+        }
+        const int64_t target =
+            std::max(oneLine, PrintUnits::sub(heights[i], PrintUnits::sub(bottom, limit)));
+        fitted[i] = cutToHeight(*header[i], target, width);
+        int64_t h = 0;
+        fitted[i]->measure(h, width);
+        bottom = PrintUnits::sub(bottom, PrintUnits::sub(heights[i], h));
+    }
+    return fitted;
+}
 
 int64_t PrintLayoutColumn::availableWidth() const
 {

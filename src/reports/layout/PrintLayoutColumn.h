@@ -43,6 +43,13 @@ public:
     // cut at the column's bottom). Header blocks that do not fit are left off this column and
     // are not carried on: they stand at the top of every page anyway.
     void appendItems(const PrintLayoutTextBlockList& items);
+    // The header blocks as they are to stand at the top of this column. A header that would
+    // take more than a quarter of the column's height is cut: its blocks lose lines from their
+    // end, the first block first, each down to one line, so that a report's title of any length
+    // still leaves its column heading (the last block) whole and most of the page to the body.
+    // A cut block is a copy whose last line ends with an ellipsis; the others are answered as
+    // they are.
+    PrintLayoutTextBlockList fitHeader(const PrintLayoutTextBlockList& header) const;
     // Paints the placed blocks with the column's top-left corner at (x, y), then the note
     // lines when NotesFiller is set.
     void Paint(Graphics& g, int64_t x, int64_t y);
