@@ -486,14 +486,17 @@ TEST_F(RepairTest, ARecordHeldTwiceStaysDeletedAndListsAsAFreshReadingDoes)
         const char* what;
         QByteArray type;
         int32_t id;
-        bool shortEarlier; // the earlier copy is a short block, as a move that grew it leaves
+        // Which copy is a short block: none, the earlier (as a move that grew it and was cut
+        // short leaves), or the later (which moves when it is written).
+        enum { None, Earlier, Later } shortCopy;
     };
     const Case cases[] = {
-        {"an entry", "TIME", 1002, false},
-        {"an entry whose earlier copy is short", "TIME", 1002, true},
-        {"the first entry", "TIME", 1000, false},
-        {"a job", "JOB_", 1001, false},
-        {"a note", "NOTE", 1000, false},
+        {"an entry", "TIME", 1002, Case::None},
+        {"an entry whose earlier copy is short", "TIME", 1002, Case::Earlier},
+        {"an entry whose later copy is short", "TIME", 1002, Case::Later},
+        {"the first entry", "TIME", 1000, Case::None},
+        {"a job", "JOB_", 1001, Case::None},
+        {"a note", "NOTE", 1000, Case::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -509,10 +512,12 @@ TEST_F(RepairTest, ARecordHeldTwiceStaysDeletedAndListsAsAFreshReadingDoes)
         ASSERT_GT(earlier.length, 0);
         QByteArray later = original.mid(qsizetype(earlier.at), qsizetype(earlier.length));
         later[later.size() - 1] = char(later[later.size() - 1] ^ 0x5a);
-        if (c.shortEarlier) {
-            QByteArray shortBlock = later.left(8 + 40);
-            qToBigEndian<int32_t>(48, reinterpret_cast<uchar*>(shortBlock.data()));
+        QByteArray shortBlock = later.left(8 + 40);
+        qToBigEndian<int32_t>(48, reinterpret_cast<uchar*>(shortBlock.data()));
+        if (c.shortCopy == Case::Earlier) {
             bytes.replace(qsizetype(earlier.at), qsizetype(earlier.length), shortBlock);
+        } else if (c.shortCopy == Case::Later) {
+            later = shortBlock;
         }
         bytes += later;
         const QByteArray laterPayload = later.mid(8);
@@ -536,12 +541,13 @@ TEST_F(RepairTest, ARecordHeldTwiceStaysDeletedAndListsAsAFreshReadingDoes)
             for (const char* type : {"TIME", "JOB_", "NOTE"}) {
                 inMemory[type] = doc->TableOf(type)->blocks.Keys();
             }
+            const QByteArray written = payloadOf(record);
             doc->Close();
             auto fresh = readOnly();
             for (const char* type : {"TIME", "JOB_", "NOTE"}) {
                 EXPECT_EQ(fresh->TableOf(type)->blocks.Keys(), inMemory[type]) << type;
             }
-            EXPECT_EQ(payloadOf(fresh->FindBlock(c.type, c.id)), laterPayload);
+            EXPECT_EQ(payloadOf(fresh->FindBlock(c.type, c.id)), written);
             fresh->Close();
         }
 
