@@ -2,7 +2,7 @@
 // well-formed block: nothing may crash, hang, leak or read out of bounds. Then the repair
 // rescues the file (a copy, then the damaged stretches made free space): the file must read
 // cleanly at once with every record the first reading kept, byte for byte, and after a write
-// also the new one, with no second copy.
+// also the new one, with no second copy; and a record deleted then is gone at the next reading.
 #include "FuzzFile.h"
 #include "documents/HVNDocument.h"
 #include "platform/MessageBox.h"
@@ -109,6 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (recordsOf(*again) != expected) {
         std::abort(); // every record kept, byte for byte, and the new one
     }
+    // A deleted record stays deleted, whatever older copies of it the file held.
+    const HVNBlockPtr first = again->TableOf(QStringLiteral("TIME"))->blocks.EntryAt(0).second;
+    const int64_t deleted = first ? first->ID() : 0;
+    if (!first || !first->Delete()) {
+        std::abort();
+    }
+    expected.erase({QStringLiteral("TIME"), deleted});
     again->Close();
+    auto last = std::make_shared<HVNDocument>();
+    last->setReadOnly(true);
+    if (!last->Open(FolderItem(path)) || last->damageOffset() != -1 ||
+        recordsOf(*last) != expected) {
+        std::abort();
+    }
     return 0;
 }

@@ -217,6 +217,9 @@ private:
     bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length,
                       TypeInfo** info = nullptr);
     bool soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to);
+    bool soundBlockHolds(const char* base, int64_t size, int64_t offset, int64_t end);
+    bool overrunInside(const char* base, int64_t size, int64_t offset, int64_t end, int depth);
+    void noteDeadCopy(int64_t position);
     void noteFixedSize(int64_t size);
     int64_t resynchronise(const char* base, int64_t size, int64_t from);
     TypeInfo& typeInfo(uint32_t code);
@@ -272,6 +275,19 @@ private:
     // The payload sizes of the known types that have one.
     std::vector<int64_t> mFixedSizes;
     std::vector<Stretch> mDamage;
+    // Older copies of records that a later block of their type and identifier replaced in the
+    // reading: where they lie, their length and the prefix read there. Freed at the first write.
+    struct DeadCopy
+    {
+        int64_t at = 0;
+        int64_t length = 0;
+        QByteArray prefix;
+    };
+    std::vector<DeadCopy> mDeadCopies;
+    // How many blocks in a row, each reaching into the next, the reader looks through to tell
+    // which of two overlapping blocks is the damaged one; and what it found, by place and depth.
+    static constexpr int kOverrunDepth = 3;
+    QHash<uint64_t, bool> mCredible;
     // The blocks whose place in the file holds another type than their own (read under another
     // type text, or converted and not written since), with that type. Each write in place
     // expects to find the block's length and type where it lies.

@@ -14,6 +14,7 @@ using namespace blockformat;
 bool BlockDocument::ParseFile()
 {
     mDamage.clear();
+    mDeadCopies.clear();
     mHaveIdentity = false;
     QByteArray bytes;
     {
@@ -95,6 +96,7 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
     noteFixedSize(ProvideSizeForHeader());
     const std::shared_ptr<BlockDocument> self = weak_from_this().lock();
     bool unknownReported = false;
+    mCredible.clear();
     while (offset < size) {
         int64_t length = 0;
         TypeInfo* found = nullptr;
@@ -132,9 +134,17 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
             if (!info.classMatches) {
                 setStoredType(block, code);
             }
-            // Read in the order of the file: each block goes last, or replaces in place a
-            // block of its type read earlier under the same identifier.
-            MakeTableOf(block->type())->blocks.setValue(block->ID(), block);
+            // Read in the order of the file: each block goes last. A record read earlier under
+            // the same identifier is an older copy of this one, dead from now on.
+            BlockSlots& blocks = MakeTableOf(block->type())->blocks;
+            if (block->BlockIDLocation >= 0) {
+                const int64_t earlier = blocks.PositionOf(block->ID());
+                if (earlier >= 0) {
+                    blocks.Remove(block->ID());
+                    noteDeadCopy(earlier);
+                }
+            }
+            blocks.setValue(block->ID(), block);
             noteReadBlock(code, type, *block);
         } else if (type != kFreeType && !unknownReported) {
             // Free space is the engine's own, in every kind of block file.
@@ -150,6 +160,7 @@ void BlockDocument::readBlocks(const char* base, int64_t size, int64_t offset)
         }
         offset += length;
     }
+    mCredible.clear();
 }
 
 // Sound: a block of a known type with the length its type fixes, or free space (or a block of a
@@ -208,7 +219,7 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
     case Fit::None:
         return false;
     case Fit::Sound:
-        return true;
+        return soundBlockHolds(base, size, offset, offset + *length);
     case Fit::Weak:
         break;
     }
@@ -230,10 +241,46 @@ bool BlockDocument::acceptableAt(const char* base, int64_t size, int64_t offset,
     return end == size || plausiblePrefixAt(base, size, end);
 }
 
+// A sound block is read as it stands, whatever follows it: when that is damage, the damage is
+// the next block's, not this one's. Unless a sound block that starts inside this one and runs
+// past its end reads better, by ending where another block plausibly starts: then this one has
+// lost bytes and reached into that one, and it is the damaged block.
+bool BlockDocument::soundBlockHolds(const char* base, int64_t size, int64_t offset, int64_t end)
+{
+    if (end == size || plausiblePrefixAt(base, size, end)) {
+        return true;
+    }
+    return !overrunInside(base, size, offset, end, kOverrunDepth);
+}
+
+// Whether a sound block starts after `offset` and before `end`, runs past `end`, and ends at the
+// end of the file or where another block plausibly starts; or, `depth` allowing, where the same
+// holds of a block that starts inside it (blocks in a row that each lost a byte).
+bool BlockDocument::overrunInside(const char* base, int64_t size, int64_t offset, int64_t end,
+                                  int depth)
+{
+    const uint64_t key = (static_cast<uint64_t>(offset) << 2) | static_cast<uint64_t>(depth);
+    if (const auto known = mCredible.constFind(key); known != mCredible.constEnd()) {
+        return *known;
+    }
+    bool found = false;
+    for (int64_t at = offset + 1; at < end && !found; ++at) {
+        int64_t length = 0;
+        if (blockFitAt(base, size, at, &length) != Fit::Sound || at + length <= end) {
+            continue;
+        }
+        const int64_t next = at + length;
+        found = next == size || plausiblePrefixAt(base, size, next) ||
+                (depth > 1 && overrunInside(base, size, at, next, depth - 1));
+    }
+    mCredible.insert(key, found);
+    return found;
+}
+
 // The first position from `from` on where a block of a known type starts with the length its
-// type gives it (any length for types without a fixed size), ends at the end of the file or
-// where another block plausibly starts, and is read there as it stands; the end of the file
-// when there is none. So damage always ends where reading goes on, never at another stretch.
+// type gives it (any length for types without a fixed size) and is read there as it stands;
+// the end of the file when there is none. So damage always ends where reading goes on, never
+// at another stretch.
 int64_t BlockDocument::resynchronise(const char* base, int64_t size, int64_t from)
 {
     for (int64_t offset = from; offset + kPrefixSize <= size; ++offset) {
@@ -246,10 +293,8 @@ int64_t BlockDocument::resynchronise(const char* base, int64_t size, int64_t fro
         if (expected < 0 || (expected > 0 && length - kPrefixSize != expected)) {
             continue;
         }
-        const int64_t next = offset + length;
         int64_t accepted = 0;
-        if ((next == size || plausiblePrefixAt(base, size, next)) &&
-            acceptableAt(base, size, offset, &accepted)) {
+        if (acceptableAt(base, size, offset, &accepted)) {
             return offset;
         }
     }
@@ -300,6 +345,17 @@ int64_t BlockDocument::damageOffset() const
     return mDamage.empty() ? -1 : mDamage.front().start;
 }
 
+// A record of an identifier read before is an older copy of the one read now (a damaged or
+// foreign file, or a move of a growing block cut short): the later copy is the record, listed
+// at its own place as a reading lists it once the old one is freed, at the first write.
+void BlockDocument::noteDeadCopy(int64_t position)
+{
+    if (mImage && position + kPrefixSize <= mImage->size()) {
+        const char* at = mImage->constData() + position;
+        mDeadCopies.push_back({position, readLengthWord(at), QByteArray(at, kPrefixSize)});
+    }
+}
+
 bool BlockDocument::enterStored(uint32_t typeKey, int64_t offset, int64_t length)
 {
     const auto found = mOnDemand.constFind(typeKey);
@@ -312,7 +368,9 @@ bool BlockDocument::enterStored(uint32_t typeKey, int64_t offset, int64_t length
         found->idAt <= payloadSize - 4
             ? readLengthWord(mImage->constData() + offset + kPrefixSize + found->idAt)
             : 0;
-    found->table->blocks.setStored(key, offset);
+    if (const int64_t earlier = found->table->blocks.appendStored(key, offset); earlier >= 0) {
+        noteDeadCopy(earlier);
+    }
     return true;
 }
 

@@ -20,14 +20,14 @@ bool BlockDocument::RepairDamage()
     if (mReadOnly || mStopped) {
         return refuseWrite();
     }
-    return mDamage.empty() || RescueDamagedFile();
+    return (mDamage.empty() && mDeadCopies.empty()) || RescueDamagedFile();
 }
 
 // Rescues a damaged file before its first write; a document that may not write leaves that to
 // the write, which refuses.
 bool BlockDocument::rescueIfDamaged()
 {
-    if (mDamage.empty() || mReadOnly || mUnusable || mStopped) {
+    if ((mDamage.empty() && mDeadCopies.empty()) || mReadOnly || mUnusable || mStopped) {
         return true;
     }
     return RescueDamagedFile();
@@ -35,10 +35,13 @@ bool BlockDocument::rescueIfDamaged()
 
 // The first write after a damaged file was read: the whole file is copied beside it, once per
 // opening, then each damaged stretch is made free space, so that the file reads cleanly from
-// then on and nothing after the damage is ever cut.
+// then on and nothing after the damage is ever cut. Older copies of records held twice are
+// made free space too (without a copy of the file: they hold nothing the reading kept), so
+// that a record deleted later does not come back.
 bool BlockDocument::RescueDamagedFile()
 {
-    if (mRescueCopy.isNull()) {
+    const bool damaged = !mDamage.empty();
+    if (damaged && mRescueCopy.isNull()) {
         const FolderItem folder = mFile.Parent();
         const QString baseName = QStringLiteral("~") + mFile.Name();
         FolderItem copy;
@@ -78,6 +81,16 @@ bool BlockDocument::RescueDamagedFile()
             return changedByOther();
         }
     }
+    for (const DeadCopy& d : mDeadCopies) {
+        stream->setPosition(d.at);
+        const QByteArray found = stream->Read(kPrefixSize);
+        if (!stream->ok()) {
+            return writeFailed(mFile);
+        }
+        if (found != d.prefix) {
+            return changedByOther();
+        }
+    }
     int64_t lost = 0;
     for (const Stretch& s : mDamage) {
         lost += s.end - s.start;
@@ -106,7 +119,7 @@ bool BlockDocument::RescueDamagedFile()
     }
 
     // A few bytes of damage at the very end cannot hold a block: they are cut off.
-    if (mDamage.back().end == mKnownLength &&
+    if (damaged && mDamage.back().end == mKnownLength &&
         mDamage.back().end - mDamage.back().start < kMinBlock) {
         if (!stream->Truncate(mDamage.back().start) || !stream->Sync()) {
             return stopWriting();
@@ -148,30 +161,73 @@ bool BlockDocument::RescueDamagedFile()
             }
         }
     }
-    // Each stretch becomes free space: only its first eight bytes change.
-    const QByteArray freeType = kFreeType.toLatin1();
-    bool ok = true;
+    // Each stretch becomes free space, and so does each older copy of a record outside them.
+    std::vector<std::pair<int64_t, int64_t>> freed; // start and length of each free block
+    std::vector<int64_t> blanked;                   // length words inside free space made 0
     for (const Stretch& s : mDamage) {
         int64_t at = s.start;
         int64_t remaining = s.end - s.start;
         if (remaining < kMinBlock) {
             remaining += s.nextLength;
+            // The block freed with a short stretch (moved, or an older copy) leaves no whole
+            // block behind in the free space.
+            if (!s.nextIsFree) {
+                blanked.push_back(s.end);
+            }
         }
-        while (ok && remaining > 0) {
+        while (remaining > 0) {
             int64_t span = std::min(remaining, kMaxFreeBlock);
             if (remaining - span > 0 && remaining - span < kMinBlock) {
                 span -= kMinBlock;
             }
-            ok = stream->setPosition(at) && stream->Write(prefix(span, freeType.constData()));
+            freed.emplace_back(at, span);
             at += span;
             remaining -= span;
         }
+    }
+    const size_t freedStretches = freed.size();
+    for (const DeadCopy& d : mDeadCopies) {
+        const bool inStretch =
+            std::any_of(freed.begin(), freed.begin() + static_cast<std::ptrdiff_t>(freedStretches),
+                        [&d](const std::pair<int64_t, int64_t>& f) {
+                            return d.at >= f.first && d.at < f.first + f.second;
+                        });
+        if (!inStretch) {
+            freed.emplace_back(d.at, d.length);
+        }
+    }
+    // A free block whose length is not one a block of a known type has is read only when the
+    // known lengths do not explain its bytes better, as a run of whole blocks from one of them
+    // to its end: the damaged bytes or older copies it holds can be such a run. The first length
+    // word of each such run is made 0, so that the free block reads as written.
+    for (const auto& [at, span] : freed) {
+        const int64_t end = at + span;
+        for (const int64_t payload : mFixedSizes) {
+            const int64_t start = at + kPrefixSize + payload;
+            if (start < end && end <= int64_t(mImage->size()) &&
+                soundRunBetween(mImage->constData(), mImage->size(), start, end)) {
+                blanked.push_back(start);
+            }
+        }
+    }
+    const QByteArray freeType = kFreeType.toLatin1();
+    const QByteArray zeroWord(4, '\0');
+    bool ok = true;
+    for (const int64_t at : blanked) {
+        ok = ok && stream->setPosition(at) && stream->Write(zeroWord);
+    }
+    for (const auto& [at, span] : freed) {
+        ok = ok && stream->setPosition(at) && stream->Write(prefix(span, freeType.constData()));
     }
     if (!ok || !stream->Sync()) {
         return stopWriting();
     }
     stream->Close();
     mDamage.clear();
+    mDeadCopies.clear();
+    if (!damaged) {
+        return true;
+    }
     MessageBox::Show(QStringLiteral("The ") + FileKind() + QStringLiteral(" was damaged: ") +
                      QString::number(lost) +
                      (lost == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes")) +

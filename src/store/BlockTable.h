@@ -107,6 +107,34 @@ public:
         mIndex.setValue(key, position);
     }
 
+    // Enters the block stored at `position` (0 or more) of the file under `key` after every
+    // other entry, without making its record; an entry under `key` is taken out first. Answers
+    // where that entry's block lies in the file, or -1 when there was none (or it was not
+    // written yet).
+    int64_t appendStored(int64_t key, int64_t position)
+    {
+        int64_t earlier = -1;
+        if (const int64_t* slot = mIndex.Find(key)) {
+            const int64_t at = positionOf(*slot);
+            earlier = at == INT64_MAX ? -1 : at;
+            Remove(key);
+        }
+        mIndex.setValue(key, position);
+        return earlier;
+    }
+
+    // Where the block under `key` lies in the file, without making its record; -1 when there is
+    // no such entry or its block was not written yet.
+    int64_t PositionOf(int64_t key) const
+    {
+        const int64_t* slot = mIndex.Find(key);
+        if (!slot) {
+            return -1;
+        }
+        const int64_t position = positionOf(*slot);
+        return position == INT64_MAX ? -1 : position;
+    }
+
     bool Remove(int64_t key)
     {
         if (int64_t* slot = mIndex.Find(key); slot && *slot < 0) {

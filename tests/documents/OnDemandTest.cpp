@@ -117,8 +117,9 @@ TEST_F(OnDemandTest, ClosingClosesWhatWasMade)
 
 TEST_F(OnDemandTest, BlocksWaitingForTheirRecordsReadAsTheyWouldAtOnce)
 {
-    // Three entries: 1000, a second 1000 that replaces the first in its place, and one whose
-    // payload is too short to hold an identifier (read as 0, with its other fields 0).
+    // Three entries: 1000, a second 1000 that replaces the first and is listed at its own
+    // place, and one whose payload is too short to hold an identifier (read as 0, with its
+    // other fields 0).
     QByteArray first = idPayload(1000, 64);
     QByteArray second = idPayload(1000, 64);
     qToBigEndian<double>(7200, second.data() + 20); // ends two hours after 1904
@@ -127,7 +128,7 @@ TEST_F(OnDemandTest, BlocksWaitingForTheirRecordsReadAsTheyWouldAtOnce)
                              block("TIME", QByteArray(2, '\x01'));
     auto doc = openWith(bytes);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(entries(*doc).Keys(), (std::vector<int64_t>{1000, 1001, 0}));
+    EXPECT_EQ(entries(*doc).Keys(), (std::vector<int64_t>{1001, 1000, 0}));
     EXPECT_DOUBLE_EQ(doc->GetTimeCard(1000)->totalHours(), 2.0);
     EXPECT_EQ(doc->GetTimeCard(1000)->Pointer, 264 + 520 + 72 + 72);
     EXPECT_EQ(doc->GetTimeCard(0)->EndTime.TotalSeconds(), 0);

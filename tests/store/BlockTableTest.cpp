@@ -111,6 +111,16 @@ TEST_F(BlockSlotsTest, OfferMakesOnlyTheAcceptedBlocksInOrder)
     EXPECT_EQ(again[2], table.Find(3)->get());
 }
 
+TEST_F(BlockSlotsTest, ALaterCopyGoesLastAndTellsWhereTheEarlierLay)
+{
+    table.Find(2)->get()->Pointer = 200; // a made record, where it was read
+    EXPECT_EQ(table.appendStored(2, 600), 200);
+    EXPECT_EQ(table.appendStored(4, 700), 400);
+    EXPECT_EQ(table.appendStored(9, 800), -1);
+    EXPECT_EQ(table.Keys(), (std::vector<int64_t>{1, 3, 5, 2, 4, 9}));
+    EXPECT_EQ(valueOf(*table.Find(2)), 600); // made afresh from the later copy
+}
+
 TEST_F(BlockSlotsTest, EntriesAreReplacedInPlaceAndRemoved)
 {
     const HVNBlockPtr made = *table.Find(2);
