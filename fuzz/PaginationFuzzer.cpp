@@ -124,18 +124,20 @@ void printDocument(FuzzedDataProvider& in)
     const double height = pageSize(in, std::numeric_limits<double>::infinity());
     Graphics g(device(), width, height, [] { return true; });
 
-    const std::set<PrintLayoutTextBlock*> headers = [&doc] {
-        std::set<PrintLayoutTextBlock*> h;
-        for (const PrintLayoutTextBlockPtr& b : doc.Header) {
-            h.insert(b.get());
-        }
-        return h;
-    }();
     const PrintLayoutTextBlockList& body = doc.TextBlockList();
     size_t printed = 0;
     size_t pages = 0;
     const bool done = doc.PrintPages(g, [&](const PrintLayout& page) {
         ++pages;
+        // The header as the page has it: a header too tall for the page stands there cut,
+        // as copies of its blocks.
+        std::set<PrintLayoutTextBlock*> headers;
+        for (const PrintLayoutTextBlockPtr& b : page.Column.front()->Header) {
+            headers.insert(b.get());
+        }
+        if (page.Column.front()->Header.size() != doc.Header.size()) {
+            std::abort(); // every header block stands on every page, cut or whole
+        }
         size_t placed = 0;
         for (const PrintLayoutTextBlockPtr& b : page.Column.front()->TextBlock) {
             if (headers.count(b.get()) && placed == 0) {
