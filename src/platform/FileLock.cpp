@@ -18,9 +18,9 @@
 namespace {
 
 constexpr int kPollMilliseconds = 50;
-// How often a symbolic link at the lock's path is removed before the lock counts as one that
+// How often a symbolic link is met at the lock's path before the lock counts as one that
 // cannot be made.
-constexpr int kMaxLinksRemoved = 10;
+constexpr int kMaxLinkRounds = 10;
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -218,7 +218,7 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
     const QByteArray name = QFile::encodeName(path);
     QElapsedTimer waited;
     waited.start();
-    int linksRemoved = 0;
+    int linkRounds = 0;
     for (;;) {
         bool owned = true;
         int fd =
@@ -226,18 +226,20 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
         const int openError = errno;
         if (fd < 0 && openError == ELOOP) {
             // A symbolic link at the lock's path (O_NOFOLLOW): it is not followed, it is put
-            // out of the way for a lock file of our own. One that comes back again and again
-            // leaves no lock to be made.
+            // out of the way for a lock file of our own, unless another taker has done so
+            // since. One that comes back again and again leaves no lock to be made. (A loop
+            // in the folders above leaves none either.)
             struct stat info;
-            if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-                if (linksRemoved < kMaxLinksRemoved && removeLinkAt(name)) {
-                    ++linksRemoved;
-                    continue;
+            const bool looked = ::lstat(name.constData(), &info) == 0;
+            const bool link = looked && S_ISLNK(info.st_mode);
+            if (link || looked || errno == ENOENT) {
+                if (linkRounds == kMaxLinkRounds || (link && !removeLinkAt(name))) {
+                    tellUnavailable(path, linkRounds == kMaxLinkRounds ? ELOOP : errno);
+                    answer(Result::Unavailable);
+                    return nullptr;
                 }
-                const int error = linksRemoved < kMaxLinksRemoved ? errno : ELOOP;
-                tellUnavailable(path, error);
-                answer(Result::Unavailable);
-                return nullptr;
+                ++linkRounds;
+                continue;
             }
         }
         if (fd < 0 && (openError == EACCES || openError == EPERM || openError == EROFS)) {
