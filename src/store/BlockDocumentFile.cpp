@@ -65,6 +65,7 @@ bool BlockDocument::Open(const FolderItem& file)
 
 bool BlockDocument::takeLock()
 {
+    mHeldElsewhere = false;
     if (mReadOnly || !UsesLockFile() || mLock) {
         return true;
     }
@@ -77,6 +78,10 @@ bool BlockDocument::takeLock()
                                .NativePath(),
                            &result);
     if (result == FileLock::Result::Held) {
+        mHeldElsewhere = true;
+        if (!mTellWhenHeld) {
+            return false;
+        }
         MessageBox::Show(QStringLiteral("The ") + FileKind() +
                          QStringLiteral(" is open in another copy of Hourvane."));
         return false;

@@ -243,9 +243,7 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
 
             app->RaiseStartupEvents({});
 
-            EXPECT_EQ(
-                messages.texts,
-                QStringList({"The data file is open in another copy of Hourvane.", kCannotOpen}));
+            EXPECT_EQ(messages.texts, QStringList{kRunning});
             EXPECT_EQ(quitRequests, 1);
             EXPECT_TRUE(mainWindows().isEmpty());
             EXPECT_EQ(testfile::read(sharedFile), openedDataFile());

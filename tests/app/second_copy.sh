@@ -3,9 +3,9 @@
 # planted where the locks go are not followed and still leave locks; a second copy in the same
 # session stops at the single-instance lock; one in a session of its own (another home folder
 # and runtime folder) that reaches the same data file through a link to the file or to its
-# folder stops at the data file's lock, says so and ends with 0, the first copy and the file
-# untouched. Once the first copy has quit, the copy through the link opens the file and locks
-# it beside the file itself.
+# folder stops at the data file's lock, says that a copy is already running and ends with 0,
+# the first copy and the file untouched. Once the first copy has quit, the copy through the
+# link opens the file and locks it beside the file itself.
 # Usage: second_copy.sh <build folder>
 set -euo pipefail
 
@@ -40,12 +40,12 @@ run_answering 1
 grep -qF "$instance_lock is held by another process ($first)." "$work/program.log" ||
     fail "the second copy was not stopped by the single-instance lock"
 
-# Starts a copy in a session of its own (home folder $1) and answers its two messages: the
-# data file is open in another copy, and it could not be opened.
+# Starts a copy in a session of its own (home folder $1) and answers its message: a copy is
+# already running.
 refused_in_own_session() {
     local home=$1
     mkdir -m 700 "$home.runtime"
-    HOME=$home XDG_RUNTIME_DIR=$home.runtime run_answering 2
+    HOME=$home XDG_RUNTIME_DIR=$home.runtime run_answering 1
     grep -qF "$data_lock is held by another process ($first)." "$work/program.log" ||
         fail "the copy through the link was not stopped by the data file's lock"
     kill -0 "$first" 2>/dev/null || fail "the first copy ended"
