@@ -128,8 +128,11 @@ void App::Event_OpenDocument(const FolderItem& file)
             folder.CreateAsFolder(); // a failure shows when the file is created
         }
         // The document that creates the file is dropped; the file is opened afresh below.
-        if (!std::make_shared<HVNDocument>()->Create(file)) {
-            quitWith(kNoDataFile); // the writer has shown why
+        const auto creator = std::make_shared<HVNDocument>();
+        creator->setTellWhenHeld(false);
+        if (!creator->Create(file)) {
+            // Unless another copy holds it, the writer has shown why.
+            quitWith(creator->HeldElsewhere() ? kAlreadyRunning : kNoDataFile);
             return;
         }
     }
@@ -137,8 +140,12 @@ void App::Event_OpenDocument(const FolderItem& file)
         return;
     }
     auto document = std::make_shared<HVNDocument>();
+    // A copy that reaches a data file that another copy has open (by another path, from a
+    // session of its own, so that the single-instance lock does not meet it) is a second copy
+    // all the same, and is told so in the same words.
+    document->setTellWhenHeld(false);
     if (!document->Open(file)) {
-        quitWith(kCannotOpen);
+        quitWith(document->HeldElsewhere() ? kAlreadyRunning : kCannotOpen);
         return;
     }
     auto* window = new MainWindow();

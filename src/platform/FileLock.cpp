@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr int kPollMilliseconds = 50;
+// How often a symbolic link is met at the lock's path before the lock counts as one that
+// cannot be made.
+constexpr int kMaxLinkRounds = 10;
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -45,11 +49,47 @@ QByteArray readSmallFile(const QByteArray& name)
     return got > 0 ? QByteArray(bytes, static_cast<qsizetype>(got)) : QByteArray();
 }
 
-// Whether the process named by a held lock file is alive and not ending. Answers false while
-// the file does not (yet) name a process: a taker locks the file first and names itself after,
-// so for a moment a held lock file is empty or still names the process that left it. A process
-// that is ending (killed, its memory being freed) still holds its locks until its files close.
-bool holderIsLiving(const QByteArray& name)
+// The name the kernel gives a process (its program's name, cut to 15 bytes), from the contents
+// of its /proc/<pid>/stat; empty when there is none.
+QByteArray processName(const QByteArray& stat)
+{
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    return open >= 0 && close > open ? stat.mid(open + 1, close - open - 1) : QByteArray();
+}
+
+// Whether the process has the file open. A process whose open files cannot be looked at
+// (another user's) is taken to have it.
+bool hasOpen(const QByteArray& proc, const struct stat& file)
+{
+    DIR* fds = ::opendir((proc + "/fd").constData());
+    if (!fds) {
+        return errno == EACCES || errno == EPERM;
+    }
+    bool found = false;
+    while (const struct dirent* entry = ::readdir(fds)) {
+        struct stat opened;
+        if (entry->d_name[0] != '.' &&
+            ::stat((proc + "/fd/" + entry->d_name).constData(), &opened) == 0 &&
+            sameFile(opened, file)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+// Whether the process named by the held lock file `file` (opened from `name`) is a living copy
+// of this program that has the file open. Answers false while the file does not (yet) name a
+// process: a taker locks the file first and names itself after, so for a moment a held lock
+// file is empty or still names the process that left it. A process that is ending (killed, its
+// memory being freed) still holds its locks until its files close. A process id is used again
+// once its process has gone, so one that now names another program, or a process that does
+// not have the file open, is no holder to refuse for: whatever still holds the lock (a child
+// that a library made without starting another program in it shares its parent's open files)
+// is waited for like a holder on its way out.
+bool holderIsLivingCopy(const QByteArray& name, const struct stat& file)
 {
     const QByteArray contents = readSmallFile(name);
     const qsizetype end = contents.indexOf('\n');
@@ -66,6 +106,9 @@ bool holderIsLiving(const QByteArray& name)
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0) {
         return false; // gone
+    }
+    if (processName(stat) != processName(readSmallFile("/proc/self/stat"))) {
+        return false; // its id now names another program
     }
     // After the name: state, parent, group, session, terminal, its group, flags.
     const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
@@ -87,7 +130,7 @@ bool holderIsLiving(const QByteArray& name)
             }
         }
     }
-    return true;
+    return hasOpen(proc, file);
 }
 
 // What the lock file says about its holder.
@@ -97,6 +140,45 @@ QByteArray holderText()
     ::gethostname(host, sizeof host - 1);
     return QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n' +
            QByteArray(program_invocation_short_name) + '\n' + QByteArray(host) + '\n';
+}
+
+// Removes a symbolic link that stands at the lock's path, so that a regular lock file can be
+// made there; the link's target is never opened. Takers that find a link do this one at a time
+// under a lock on the folder: a link is only ever replaced by a taker holding it, so the path
+// that was a link when looked at is still one when it is removed, and no taker removes a lock
+// file that another has made in the link's place. Answers false, with errno, when the link
+// cannot be removed (a folder that cannot be written) or the folder cannot be locked.
+bool removeLinkAt(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folderName = slash > 0 ? name.left(slash) : slash == 0 ? "/" : ".";
+    const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) ||
+            waited.elapsed() >= FileLock::kHolderWaitMilliseconds) {
+            ::close(folder);
+            errno = error;
+            return false;
+        }
+        QThread::msleep(kPollMilliseconds / 10);
+    }
+    struct stat info;
+    bool removed = true;
+    int error = 0;
+    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode) &&
+        ::unlink(name.constData()) != 0) {
+        removed = false;
+        error = errno;
+    }
+    ::close(folder); // lets go of the folder's lock
+    errno = error;
+    return removed;
 }
 
 void tellUnavailable(const QString& path, int error)
@@ -136,15 +218,35 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
     const QByteArray name = QFile::encodeName(path);
     QElapsedTimer waited;
     waited.start();
+    int linkRounds = 0;
     for (;;) {
         bool owned = true;
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
-                        0644);
+        int fd =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
         const int openError = errno;
+        if (fd < 0 && openError == ELOOP) {
+            // A symbolic link at the lock's path (O_NOFOLLOW): it is not followed, it is put
+            // out of the way for a lock file of our own, unless another taker has done so
+            // since. One that comes back again and again leaves no lock to be made. (A loop
+            // in the folders above leaves none either.)
+            struct stat info;
+            const bool looked = ::lstat(name.constData(), &info) == 0;
+            const bool link = looked && S_ISLNK(info.st_mode);
+            if (link || looked || errno == ENOENT) {
+                if (linkRounds == kMaxLinkRounds || (link && !removeLinkAt(name))) {
+                    tellUnavailable(path, linkRounds == kMaxLinkRounds ? ELOOP : errno);
+                    answer(Result::Unavailable);
+                    return nullptr;
+                }
+                ++linkRounds;
+                continue;
+            }
+        }
         if (fd < 0 && (openError == EACCES || openError == EPERM || openError == EROFS)) {
             // A lock file that cannot be written (read-only, immutable, another user's) can
             // still be locked: it is used as it is and left in place.
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+            fd =
+                ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
             owned = false;
         }
         if (fd < 0) {
@@ -178,17 +280,17 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
             return std::unique_ptr<FileLock>(new FileLock(fd, path, owned));
         }
         const int lockError = errno;
-        ::close(fd);
+        ::close(fd); // closed first: a holder in this process is found by its own open file
         if (lockError != EWOULDBLOCK && lockError != EINTR) {
             tellUnavailable(path, lockError);
             answer(Result::Unavailable);
             return nullptr;
         }
-        if (holderIsLiving(name) || waited.elapsed() >= kHolderWaitMilliseconds) {
+        if (holderIsLivingCopy(name, info) || waited.elapsed() >= kHolderWaitMilliseconds) {
             const QByteArray holder = readSmallFile(name);
             const QByteArray pid = holder.left(qMax(holder.indexOf('\n'), 0));
-            std::fprintf(stderr, "Hourvane: %s is held by another process%s.\n",
-                         name.constData(), pid.isEmpty() ? "" : (" (" + pid + ")").constData());
+            std::fprintf(stderr, "Hourvane: %s is held by another process%s.\n", name.constData(),
+                         pid.isEmpty() ? "" : (" (" + pid + ")").constData());
             answer(Result::Held);
             return nullptr;
         }

@@ -6,20 +6,27 @@
 // A lock file held while the program uses what it guards. The lock itself is a kernel lock
 // (flock) on the open lock file: the kernel drops it when its holder ends, however it ends, so
 // a lock file that nobody has open locked is free to take whatever it holds, however old it is.
-// Nothing is judged by the file's age, its contents or the clock. The lock file names its
-// holder (process id, program name, host, one a line) for people who look at it.
+// Nothing is judged by the file's age or the clock. The lock file names its holder (process
+// id, program name, host, one a line) for people who look at it; a taker that finds it locked
+// reads it only to tell a living copy of the program (refused at once) from a holder on its
+// way in or out (waited for). A symbolic link at the lock's path is never followed: it is
+// replaced by a lock file of the program's own.
 class FileLock
 {
 public:
     enum class Result {
         Locked,     // this lock is now held
         Held,       // a living process holds it
-        Unavailable // no lock can be made there (no folder, a folder in its place, no space)
+        Unavailable // no lock can be made there (no folder, a folder in its place, no space,
+                    // a link there that cannot be removed)
     };
 
-    // Takes the lock at `path`; answers nullptr unless the result is Locked. A lock whose
-    // holder is ending (killed and not yet gone), or has only just taken it, is waited for a
-    // few seconds before it counts as held. Why a lock is Unavailable goes to standard error.
+    // Takes the lock at `path`; answers nullptr unless the result is Locked. A lock held by a
+    // living copy of this program that has the lock file open is refused at once; any other
+    // holder (one that is ending, killed and not yet gone, or has only just taken the lock and
+    // not yet named itself, or a file naming a process id that has since been used again) is
+    // waited for a few seconds before the lock counts as held. Why a lock is Unavailable goes
+    // to standard error.
     static std::unique_ptr<FileLock> Take(const QString& path, Result* result = nullptr);
 
     // Releases the lock and removes the lock file.

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 FolderItem::FolderItem(const QString& path)
     : mPath(path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
@@ -75,4 +78,43 @@ QString FolderItem::canonicalPath() const
 bool FolderItem::sameFileAs(const FolderItem& other) const
 {
     return !isNull() && !other.isNull() && canonicalPath() == other.canonicalPath();
+}
+
+std::optional<FolderItem> FolderItem::WriteTarget() const
+{
+    if (isNull()) {
+        return std::nullopt;
+    }
+    QByteArray path = QFile::encodeName(NativePath());
+    // As many links as the system itself follows before it gives up with ELOOP.
+    for (int links = 0;; ++links) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        if (links == 40) {
+            return std::nullopt;
+        }
+        QByteArray target(static_cast<qsizetype>(info.st_size > 0 ? info.st_size : PATH_MAX),
+                          Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
+        if (length <= 0 || length > target.size()) {
+            return std::nullopt;
+        }
+        target.truncate(length);
+        // A relative link is read from the folder that holds it.
+        path = target.startsWith('/') ? target : path.left(path.lastIndexOf('/') + 1) + target;
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    char* folder = ::realpath(slash > 0 ? path.left(slash).constData() : "/", nullptr);
+    if (!folder) {
+        return std::nullopt;
+    }
+    const QString resolved = QFile::decodeName(folder) + QLatin1Char('/') + QFile::decodeName(name);
+    std::free(folder);
+    return FolderItem(resolved);
 }

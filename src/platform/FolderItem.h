@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // A reference to a file or folder by path. The item need not exist.
 class FolderItem
@@ -35,6 +36,13 @@ public:
     // path. Two items name the same file exactly when these are equal; letter case counts.
     QString canonicalPath() const;
     bool sameFileAs(const FolderItem& other) const;
+
+    // The file that a write to this item goes to: the item itself, or, when it is a symbolic
+    // link, the file at the end of its chain of links (the link stays). A link that leads
+    // nowhere names the file to be made. The answer's folder is written as its canonical path,
+    // so every path to one file answers the same. Nothing when the chain loops or its last
+    // folder cannot be found.
+    std::optional<FolderItem> WriteTarget() const;
 
 private:
     QString mPath;

@@ -118,6 +118,11 @@ public:
     // header at Close; every write is refused.
     void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
     bool isReadOnly() const { return mReadOnly; }
+    // Whether the last Open or Create stopped because another copy of the program (or another
+    // document) holds the file's lock. That is said in a message unless `setTellWhenHeld(false)`
+    // was called before: the caller then says it in its own words.
+    bool HeldElsewhere() const { return mHeldElsewhere; }
+    void setTellWhenHeld(bool tell) { mTellWhenHeld = tell; }
 
     // The payload size of the blocks of a type: what a block of the type is brought to when it
     // is committed. 0 when the type's blocks have no fixed size, -1 for a type the document
@@ -298,6 +303,8 @@ private:
     std::unique_ptr<FileLock> mLock;
     FolderItem mRescueCopy;
     bool mReadOnly = false;
+    bool mHeldElsewhere = false;
+    bool mTellWhenHeld = true;
     bool mStopped = false;
     bool mUnusable = false;
     // The open write groups: how deeply they nest, the file they keep open, and whether

@@ -65,15 +65,23 @@ bool BlockDocument::Open(const FolderItem& file)
 
 bool BlockDocument::takeLock()
 {
+    mHeldElsewhere = false;
     if (mReadOnly || !UsesLockFile() || mLock) {
         return true;
     }
+    // The lock stands beside the file itself, at the end of any links to it, so that every
+    // path to one file, in this copy or another, meets the same lock.
+    const FolderItem file = mFile.WriteTarget().value_or(mFile);
     FileLock::Result result = FileLock::Result::Unavailable;
-    mLock = FileLock::Take(mFile.Parent()
-                               .Child(QStringLiteral(".") + mFile.Name() + QStringLiteral(".lock"))
+    mLock = FileLock::Take(file.Parent()
+                               .Child(QStringLiteral(".") + file.Name() + QStringLiteral(".lock"))
                                .NativePath(),
                            &result);
     if (result == FileLock::Result::Held) {
+        mHeldElsewhere = true;
+        if (!mTellWhenHeld) {
+            return false;
+        }
         MessageBox::Show(QStringLiteral("The ") + FileKind() +
                          QStringLiteral(" is open in another copy of Hourvane."));
         return false;

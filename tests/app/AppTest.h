@@ -9,9 +9,9 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "documents/UserDefaults.h"
 #include "platform/BrenvikKit.h"
 #include "platform/SystemServices.h"
-#include "documents/UserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -80,6 +80,18 @@ protected:
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Ends the run's application object and makes the next one, as a new start of the program
+    // does; messages and quit requests are counted afresh.
+    void startAgain()
+    {
+        closeAllWindows();
+        app.reset();
+        UserDefaults::ResetForNewRun();
+        app = Startup::NewAppInstance();
+        messages.texts.clear();
+        quitRequests = 0;
     }
 
     // Holds the single-instance lock as another running copy would.

@@ -2,6 +2,7 @@
 #include "app/AboutWindow.h"
 #include "app/KXAboutBoxKit.h"
 #include "platform/widgets/DesktopServices.h"
+#include "support/LockHolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,12 +185,7 @@ TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        closeAllWindows();
-        app.reset();
-        UserDefaults::ResetForNewRun();
-        app = Startup::NewAppInstance();
-        messages.texts.clear();
-        quitRequests = 0;
+        startAgain();
         testfile::write(path("good"), openedDataFile());
         QDir(path("bad")).removeRecursively();
         QFile::remove(path("bad"));
@@ -208,6 +204,82 @@ TEST_F(AppTest, DataFileThatCannotBeOpenedEndsTheRun)
         }
         EXPECT_FALSE(QFileInfo::exists(path("after")));
     }
+}
+
+// One data file reached by two paths is one file to lock: a copy that reaches it through a
+// link, with a runtime folder of its own (so no single-instance lock between them), meets the
+// lock of the copy that opened it by its own path, and stops there.
+TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
+{
+    const QString shared = path("shared");
+    const QString sharedFile = shared + "/Hourvane Data";
+    const QString sharedLock = shared + "/.Hourvane Data.lock";
+    const struct
+    {
+        const char* what;
+        std::function<bool()> link;
+    } cases[] = {
+        {"the data file is a link",
+         [&] {
+             return QDir().mkpath(home() + "/Documents") && QFile::link(sharedFile, dataFile());
+         }},
+        {"its folder is a link",
+         [&] { return QDir().mkpath(home()) && QFile::link(shared, home() + "/Documents"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home()).removeRecursively();
+        QFile::remove(home() + "/Documents");
+        QDir(shared).removeRecursively();
+        QDir().mkpath(shared);
+        testfile::write(sharedFile, openedDataFile());
+        ASSERT_TRUE(c.link());
+
+        {
+            // The copy that opened the file by its own path holds it.
+            locktest::OtherHolder holder(sharedLock, true, 60000);
+            ASSERT_TRUE(holder.locked());
+            startAgain();
+
+            app->RaiseStartupEvents({});
+
+            EXPECT_EQ(messages.texts, QStringList{kRunning});
+            EXPECT_EQ(quitRequests, 1);
+            EXPECT_TRUE(mainWindows().isEmpty());
+            EXPECT_EQ(testfile::read(sharedFile), openedDataFile());
+        }
+
+        // Once that copy has ended, this one opens the file, and its lock stands beside the
+        // file itself, where the other path meets it, not beside the link.
+        startAgain();
+        app->RaiseStartupEvents({});
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
+        ASSERT_EQ(mainWindows().size(), 1);
+        EXPECT_TRUE(QFileInfo(sharedLock).isFile());
+        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({".Hourvane Data.lock", "Hourvane Data"}));
+        if (!QFileInfo(home() + "/Documents").isSymLink()) {
+            EXPECT_EQ(QDir(home() + "/Documents")
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"Hourvane Data"});
+        }
+    }
+}
+
+// A symbolic link planted where the single-instance lock goes is not followed, and still
+// leaves a lock that keeps a second copy out.
+TEST_F(AppTest, ALinkAtTheSingleInstanceLockStillKeepsASecondCopyOut)
+{
+    const QString planted = path("planted");
+    testfile::write(planted, "not to be written\n");
+    const QString lock = runtimeFolder() + "/org.hourvane.single-instance.lock";
+    ASSERT_TRUE(QFile::link(planted, lock));
+
+    EXPECT_FALSE(app->isAppAlreadyRunning());
+    EXPECT_FALSE(QFileInfo(lock).isSymLink());
+    EXPECT_EQ(testfile::read(planted), "not to be written\n");
+    App second;
+    EXPECT_TRUE(second.isAppAlreadyRunning());
 }
 
 TEST_F(AppTest, AnEmptyDataFileIsMadeAnew)

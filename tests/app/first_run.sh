@@ -44,12 +44,7 @@ height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: 560x\([0-9]*\
 before=$(md5sum "$data_file" "$preferences")
 
 step "a second copy says so and ends with 0; the first runs on"
-"$exe" 2>>"$work/program.log" &
-second=$!
-pids+=("$second")
-answer_message "$second"
-wait_exit "$second"
-[ "$exit_code" -eq 0 ] || fail "the second copy did not end with 0 but $exit_code"
+run_answering 1
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 [ "$(main_windows_of "$first" | wc -l)" -eq 1 ] || fail "the first copy's window is gone"
 [ "$(md5sum "$data_file" "$preferences")" = "$before" ] || fail "the second copy changed files"
@@ -107,26 +102,14 @@ sleep 1
 [ "$(main_windows_of "$named" | wc -l)" -eq 2 ] || fail "the same file opened twice"
 quit_with_ctrl_q "$named"
 
-# Runs the program with the arguments given, answers its two messages (what is wrong with the
-# file, then why the run ends) and checks that it ends with 0 without opening a window.
-run_to_messages_and_end() {
-    "$exe" "$@" 2>>"$work/program.log" &
-    local pid=$!
-    pids+=("$pid")
-    answer_message "$pid"
-    answer_message "$pid"
-    wait_exit "$pid"
-    [ "$exit_code" -eq 0 ] || fail "did not end with 0 but $exit_code"
-}
-
 step "a file that is not a data file: its messages, then the end with 0"
 printf 'not a data file at all' >"$work/files/Notes"
-run_to_messages_and_end "$work/files/Notes"
+run_answering 2 "$work/files/Notes" # what is wrong with the file, then why the run ends
 [ "$(cat "$work/files/Notes")" = "not a data file at all" ] || fail "the file was changed"
 
 step "unreadable preferences: deleted, said so, the end with 0"
 printf 'not a block file' >"$preferences"
-run_to_messages_and_end
+run_answering 2 # the file deleted, then the run ends
 [ ! -e "$preferences" ] || fail "the preferences file was not deleted"
 
 echo "first run: ok"

@@ -28,11 +28,7 @@ wait_exit "$run"
 healthy=$work/healthy
 cp "$data_file" "$healthy"
 
-step "load: $(nproc) busy processes"
-for i in $(seq 1 "$(nproc)"); do
-    (while :; do :; done) &
-    pids+=("$!")
-done
+load_machine
 
 kinds=(healthy damaged new)
 # Makes slot $1's folder afresh for kind $2.

@@ -66,6 +66,29 @@ wait_exit() {
     exit_code=0
     wait "$pid" || exit_code=$?
 }
+# Starts the program with the arguments given, answers its first $1 message boxes in turn, and
+# checks that it then ends with 0 without having opened a main window; sets `answered_pid`.
+run_answering() {
+    local count=$1 i
+    shift
+    "$exe" "$@" 2>>"$work/program.log" &
+    answered_pid=$!
+    pids+=("$answered_pid")
+    for i in $(seq 1 "$count"); do
+        answer_message "$answered_pid"
+    done
+    wait_exit "$answered_pid"
+    [ "$exit_code" -eq 0 ] || fail "the program did not end with 0 but $exit_code"
+}
+# As many busy processes as processors, until the script ends.
+load_machine() {
+    local i
+    step "load: $(nproc) busy processes"
+    for i in $(seq 1 "$(nproc)"); do
+        (while :; do :; done) &
+        pids+=("$!")
+    done
+}
 # Quits with Ctrl+Q in a main window and checks the exit code.
 quit_with_ctrl_q() {
     local pid=$1 w

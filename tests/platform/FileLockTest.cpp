@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
+#include <vector>
 
 using namespace locktest;
 
@@ -40,29 +43,75 @@ TEST(FileLock, AHeldLockIsNeverTakenOverHoweverOld)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A process that lives until the test ends: another program (started anew), or a copy of the
+// test's own program without the lock file open.
+class Bystander
+{
+public:
+    explicit Bystander(bool anotherProgram)
+    {
+        mPid = ::fork();
+        if (mPid == 0) {
+            if (anotherProgram) {
+                ::execlp("sleep", "sleep", "600", static_cast<char*>(nullptr));
+            }
+            ::pause();
+            ::_exit(0);
+        }
+        // Until the new program has taken its own name.
+        const QString name = QString("/proc/%1/exe").arg(mPid);
+        for (int i = 0; i < 200 && anotherProgram &&
+                        !QFileInfo(name).symLinkTarget().endsWith(QLatin1String("/sleep"));
+             ++i) {
+            ::usleep(10000);
+        }
+    }
+    ~Bystander()
+    {
+        ::kill(mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
+    }
+    pid_t pid() const { return mPid; }
+
+private:
+    pid_t mPid = -1;
+};
+
 TEST(FileLock, ALivingHolderIsRefusedAtOnceAndOneThatLetsGoSoonIsWaitedFor)
 {
+    enum Names { Itself, Nobody, AnotherProgram, ACopyWithoutTheFile };
     const struct
     {
         const char* what;
-        bool named;
+        Names names;
         int holdMilliseconds;
         FileLock::Result expected;
         qint64 atLeast, below;
     } cases[] = {
         // Another copy that is running: refused without waiting.
-        {"living copy", true, 60000, FileLock::Result::Held, 0, 1000},
+        {"living copy", Itself, 60000, FileLock::Result::Held, 0, 1000},
         // A taker that has not named itself yet, or a holder that is ending: waited for.
-        {"not yet named, then lets go", false, 800, FileLock::Result::Locked, 700,
+        {"not yet named, then lets go", Nobody, 800, FileLock::Result::Locked, 700,
          FileLock::kHolderWaitMilliseconds},
-        {"never named, never lets go", false, 60000, FileLock::Result::Held,
+        {"never named, never lets go", Nobody, 60000, FileLock::Result::Held,
          FileLock::kHolderWaitMilliseconds, 60000},
+        // The process the file names has gone and its id is used again, while something that
+        // is no copy still holds the lock (a child that shares the ended copy's open files):
+        // waited for as well.
+        {"names another program, then lets go", AnotherProgram, 800, FileLock::Result::Locked, 700,
+         FileLock::kHolderWaitMilliseconds},
+        {"names a copy without the file, then lets go", ACopyWithoutTheFile, 800,
+         FileLock::Result::Locked, 700, FileLock::kHolderWaitMilliseconds},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath("lock");
-        OtherHolder holder(path, c.named, c.holdMilliseconds);
+        std::unique_ptr<Bystander> named;
+        if (c.names == AnotherProgram || c.names == ACopyWithoutTheFile) {
+            named = std::make_unique<Bystander>(c.names == AnotherProgram);
+        }
+        OtherHolder holder(path, c.names != Nobody, c.holdMilliseconds, named ? named->pid() : 0);
         ASSERT_TRUE(holder.locked());
         QElapsedTimer waited;
         waited.start();
@@ -79,8 +128,8 @@ TEST(FileLock, NoLockWhereNoneCanBeMade)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.lock"));
-    for (const QString& path : {dir.filePath("no/such/folder/lock"), dir.filePath("folder.lock"),
-                                QString()}) {
+    for (const QString& path :
+         {dir.filePath("no/such/folder/lock"), dir.filePath("folder.lock"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         FileLock::Result result = FileLock::Result::Locked;
         EXPECT_EQ(FileLock::Take(path, &result), nullptr);
@@ -122,4 +171,123 @@ TEST(FileLock, ALeftoverThatCannotBeRemovedIsLockedInPlace)
     EXPECT_NE(FileLock::Take(path, &result), nullptr);
     EXPECT_EQ(result, FileLock::Result::Locked);
     makeRemovable(path);
+}
+
+// A symbolic link at the lock's path, left by anyone, is never followed and never a reason to
+// go without a lock: it is replaced by a lock file, and that lock keeps the next taker out.
+TEST(FileLock, ALinkAtTheLocksPathIsReplacedNotFollowed)
+{
+    const struct
+    {
+        const char* what;
+        const char* target; // relative to the test's folder
+    } cases[] = {
+        {"to a file", "elsewhere/file"},        {"to nothing", "elsewhere/none"},
+        {"to a folder", "elsewhere"},           {"to itself", "lock"},
+        {"to a link to a file", "second-link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+        {
+            QFile file(dir.filePath("elsewhere/file"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept as it is\n");
+        }
+        ASSERT_TRUE(QFile::link(dir.filePath("elsewhere/file"), dir.filePath("second-link")));
+        const QString path = dir.filePath("lock");
+        ASSERT_TRUE(QFile::link(dir.filePath(c.target), path));
+
+        FileLock::Result result = FileLock::Result::Unavailable;
+        auto lock = FileLock::Take(path, &result);
+        EXPECT_EQ(result, FileLock::Result::Locked);
+        ASSERT_TRUE(lock);
+        const QFileInfo info(path);
+        EXPECT_FALSE(info.isSymLink());
+        EXPECT_TRUE(info.isFile());
+        QFile file(dir.filePath("elsewhere/file"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "kept as it is\n");
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere/none")));
+        EXPECT_EQ(
+            QDir(dir.filePath("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"file"});
+
+        // Another process is kept out as by any lock file.
+        const pid_t other = ::fork();
+        if (other == 0) {
+            FileLock::Result seen = FileLock::Result::Locked;
+            const bool refused = FileLock::Take(path, &seen) == nullptr;
+            ::_exit(refused && seen == FileLock::Result::Held ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        lock.reset();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// Copies that find the same link at once replace it one at a time: one of them holds the lock,
+// every other is refused; none removes the lock file that another has made in its place.
+TEST(FileLock, CopiesThatFindALinkAtOnceGetOneLock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lock");
+    constexpr int kTakers = 8;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), path));
+        // Each taker waits for its byte on `start`, answers on `answers`, and holds what it got
+        // until `release` is closed.
+        int start[2];
+        int answers[2];
+        int release[2];
+        ASSERT_EQ(::pipe(start), 0);
+        ASSERT_EQ(::pipe(answers), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        std::vector<pid_t> takers;
+        for (int i = 0; i < kTakers; ++i) {
+            const pid_t taker = ::fork();
+            if (taker == 0) {
+                ::close(start[1]);
+                ::close(answers[0]);
+                ::close(release[1]);
+                char byte = 0;
+                if (::read(start[0], &byte, 1) != 1) {
+                    ::_exit(2);
+                }
+                FileLock::Result result = FileLock::Result::Unavailable;
+                const auto lock = FileLock::Take(path, &result);
+                byte = result == FileLock::Result::Locked ? 'L'
+                       : result == FileLock::Result::Held ? 'H'
+                                                          : 'U';
+                [[maybe_unused]] const ssize_t w = ::write(answers[1], &byte, 1);
+                [[maybe_unused]] const ssize_t r = ::read(release[0], &byte, 1);
+                ::_exit(0);
+            }
+            takers.push_back(taker);
+        }
+        ::close(start[0]);
+        ::close(answers[1]);
+        ::close(release[0]);
+        const QByteArray go(kTakers, 'g');
+        ASSERT_EQ(::write(start[1], go.constData(), kTakers), kTakers);
+        QByteArray results;
+        char byte = 0;
+        while (results.size() < kTakers && ::read(answers[0], &byte, 1) == 1) {
+            results += byte;
+        }
+        ::close(release[1]);
+        ::close(start[1]);
+        ::close(answers[0]);
+        for (const pid_t taker : takers) {
+            ::waitpid(taker, nullptr, 0);
+        }
+        EXPECT_EQ(results.count('L'), 1) << results.constData();
+        EXPECT_EQ(results.count('H'), kTakers - 1) << results.constData();
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        QFile::remove(path);
+    }
 }

@@ -20,12 +20,13 @@ namespace locktest {
 
 // Another process holding the lock at `path` with a kernel lock, as another copy of the
 // program does. It names itself in the file unless `named` is false (a taker that has locked
-// the file but not yet written it, or one whose file still names the copy that left it), and
-// lets go after `holdMilliseconds`, or when the test ends.
+// the file but not yet written it, or one whose file still names the copy that left it), or
+// names the process `names` instead (a process id used again), and lets go after
+// `holdMilliseconds`, or when the test ends.
 class OtherHolder
 {
 public:
-    OtherHolder(const QString& path, bool named, int holdMilliseconds)
+    OtherHolder(const QString& path, bool named, int holdMilliseconds, pid_t names = 0)
     {
         int ready[2];
         if (::pipe(ready) != 0) {
@@ -39,7 +40,8 @@ public:
                 ::_exit(1);
             }
             if (named) {
-                const QByteArray text = QByteArray::number(::getpid()) + "\nhourvane\nhost\n";
+                const QByteArray text =
+                    QByteArray::number(names > 0 ? names : ::getpid()) + "\nhourvane\nhost\n";
                 [[maybe_unused]] const ssize_t w = ::write(fd, text.constData(), text.size());
             }
             [[maybe_unused]] const ssize_t w = ::write(ready[1], "r", 1);

@@ -18,30 +18,42 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${xvfb:-}" ] && ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "The display's server has ended: $(cat "$work/xvfb.log")" >&2
+    fi
     if [ -s "$work/program.log" ]; then
-        echo "The program wrote:" >&2
+        echo "The program wrote (each step's lines below its name):" >&2
         cat "$work/program.log" >&2
     fi
     exit 1
 }
-step() { echo "-- $*"; }
+# Names the step, also in the program's log, so that what a failure shows of the log is read
+# against the step that wrote it.
+step() {
+    echo "-- $*"
+    echo "-- $*" >>"$work/program.log"
+}
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 exe=$prefix/bin/hourvane
 
 # A display of its own, at a number far from those that other users of Xvfb take first
-# ("xvfb-run -a" starts at 99, "-displayfd" at 0). Xvfb writes the number once it accepts
-# clients; a number in use ends that server at once, and the next number is tried.
+# ("xvfb-run -a" starts at 99, "-displayfd" at 0). The server's own lock file on the number
+# keeps it to one server: a number in use ends the new server at once, and the next number is
+# tried. Xvfb writes the number once it accepts clients. -noreset: by default the server resets
+# whenever its last client leaves, and a client that connects meanwhile (the program started
+# right after an xdotool call) is turned away with "could not connect to display".
 started=
 for attempt in $(seq 1 20); do
     number=$((1000 + (RANDOM % 30000)))
     : >"$work/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
+    Xvfb ":$number" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     pids+=("$xvfb")
-    for i in $(seq 1 100); do
+    # A loaded machine may take a while to start it.
+    for i in $(seq 1 300); do
         [ -s "$work/display" ] && break
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# One copy of the installed program per data file, whatever the path to it: symbolic links
+# planted where the locks go are not followed and still leave locks; a second copy in the same
+# session stops at the single-instance lock; one in a session of its own (another home folder
+# and runtime folder) that reaches the same data file through a link to the file or to its
+# folder stops at the data file's lock, says that a copy is already running and ends with 0,
+# the first copy and the file untouched. Once the first copy has quit, the copy through the
+# link opens the file and locks it beside the file itself.
+# Usage: second_copy.sh <build folder>
+set -euo pipefail
+
+build=$1
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+
+# The first line of a lock file: the process id of its holder.
+holder_of() { sed -n 1p "$1" 2>/dev/null || true; }
+data_lock=$HOME/Documents/.Hourvane\ Data.lock
+instance_lock=$XDG_RUNTIME_DIR/org.hourvane.single-instance.lock
+
+step "links planted where both locks go are replaced, not followed"
+printf 'planted\n' >"$work/planted"
+mkdir -p "$HOME/Documents"
+ln -s "$work/planted" "$instance_lock"
+ln -s "$work/planted" "$data_lock"
+"$exe" 2>>"$work/program.log" &
+first=$!
+pids+=("$first")
+wait_main_windows "$first" 1
+grep -q "going on without one" "$work/program.log" && fail "a copy runs without a lock"
+[ "$(cat "$work/planted")" = planted ] || fail "the file a link led to was written"
+for lock in "$instance_lock" "$data_lock"; do
+    [ -f "$lock" ] && [ ! -L "$lock" ] || fail "no lock file at $lock"
+    [ "$(holder_of "$lock")" = "$first" ] || fail "$lock does not name the running copy"
+done
+before=$(md5sum "$data_file")
+
+step "a second copy in the same session says so and ends with 0"
+run_answering 1
+grep -qF "$instance_lock is held by another process ($first)." "$work/program.log" ||
+    fail "the second copy was not stopped by the single-instance lock"
+
+# Starts a copy in a session of its own (home folder $1) and answers its message: a copy is
+# already running.
+refused_in_own_session() {
+    local home=$1
+    mkdir -m 700 "$home.runtime"
+    HOME=$home XDG_RUNTIME_DIR=$home.runtime run_answering 1
+    grep -qF "$data_lock is held by another process ($first)." "$work/program.log" ||
+        fail "the copy through the link was not stopped by the data file's lock"
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    [ "$(md5sum "$data_file")" = "$before" ] || fail "the data file was changed"
+    [ "$(holder_of "$data_lock")" = "$first" ] || fail "the first copy's lock was taken"
+}
+
+step "a copy of another session, its data file a link to the first one's, is refused"
+mkdir -p "$work/linked/Documents"
+ln -s "$data_file" "$work/linked/Documents/Hourvane Data"
+refused_in_own_session "$work/linked"
+[ ! -e "$work/linked/Documents/.Hourvane Data.lock" ] || fail "a lock beside the link"
+
+step "a copy of another session, its documents folder a link to the first one's, is refused"
+mkdir -p "$work/folder-linked"
+ln -s "$HOME/Documents" "$work/folder-linked/Documents"
+refused_in_own_session "$work/folder-linked"
+
+step "after the first copy's quit, the copy through the link opens the file"
+quit_with_ctrl_q "$first"
+HOME=$work/linked XDG_RUNTIME_DIR=$work/linked.runtime "$exe" 2>>"$work/program.log" &
+linked=$!
+pids+=("$linked")
+wait_main_windows "$linked" 1
+[ "$(holder_of "$data_lock")" = "$linked" ] || fail "the file is not locked beside itself"
+[ ! -e "$work/linked/Documents/.Hourvane Data.lock" ] || fail "a lock beside the link"
+quit_with_ctrl_q "$linked"
+
+echo "second copy: ok"
