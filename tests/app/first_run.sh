@@ -22,7 +22,7 @@ open_about() {
         xdotool key "$key"
         sleep 0.3
     done
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         for w in $(windows_of "$pid"); do
             [ "$(xdotool getwindowname "$w")" = "About Hourvane" ] && return 0
         done
@@ -60,13 +60,13 @@ wait_main_windows "$about_run" 1
 open_about "$about_run"
 xdotool windowfocus --sync "$(main_windows_of "$about_run")"
 xdotool key ctrl+w
-# Every window is gone within 5 seconds (the about box with the main window), and the process
+# Every window is gone within 15 seconds (the about box with the main window), and the process
 # then ends with 0 (a sanitizer build takes a while longer to check its memory at the end).
-for i in $(seq 1 50); do
+for i in $(seq 1 150); do
     [ -z "$(windows_of "$about_run")" ] && break
     sleep 0.1
 done
-[ -z "$(windows_of "$about_run")" ] || fail "windows are still shown 5 seconds after the close"
+[ -z "$(windows_of "$about_run")" ] || fail "windows are still shown 15 seconds after the close"
 wait_exit "$about_run"
 [ "$exit_code" -eq 0 ] || fail "closing the main window did not end the run with 0 but $exit_code"
 

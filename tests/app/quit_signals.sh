@@ -25,7 +25,7 @@ for signal in TERM HUP INT; do
     sleep 0.5
     before=$(stat -c %y "$data_file")
     kill -s "$signal" "$run"
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         kill -0 "$run" 2>/dev/null || break
         sleep 0.1
     done
@@ -57,7 +57,7 @@ for box in answered open; do
     click_timer_button "$main"
     xdotool keyup ctrl
     message=
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         message=$(windows_of "$run" | grep -vx "$main" | sed -n 1p)
         [ -n "$message" ] && break
         sleep 0.1
@@ -66,14 +66,14 @@ for box in answered open; do
     if [ "$box" = answered ]; then
         xdotool windowfocus --sync "$message"
         xdotool key Return
-        for i in $(seq 1 50); do
+        for i in $(seq 1 150); do
             windows_of "$run" | grep -qx "$message" || break
             sleep 0.1
         done
         windows_of "$run" | grep -qx "$message" && fail "the message box stayed open"
     fi
     kill -s TERM "$run"
-    wait_exit "$run" 30 # 3 seconds
+    wait_exit "$run" 300 # 30 seconds
     [ "$exit_code" -eq 0 ] || fail "SIGTERM ended the program with $exit_code, not as Quit does"
     grep -q "nothing more will be written" "$work/failed.log" ||
         fail "the quit did not say on standard error why nothing was written: $(cat "$work/failed.log")"

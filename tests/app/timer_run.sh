@@ -31,7 +31,7 @@ xdotool keydown ctrl
 click_timer_button "$main"
 xdotool keyup ctrl
 start_after=$(minute_now)
-for i in $(seq 1 50); do
+for i in $(seq 1 150); do
     entries | grep -q '^timer ' && break
     sleep 0.1
 done
@@ -56,7 +56,7 @@ stop_before=$(minute_now)
 click_timer_button "$main"
 stop_after=$(minute_now)
 editor=
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
     for w in $(windows_of "$run"); do
         [ "$(xdotool getwindowname "$w")" = "Edit Time Card" ] && editor=$w
     done
@@ -69,7 +69,7 @@ done
 xdotool windowfocus --sync "$editor"
 xdotool type --delay 50 "Garden"
 xdotool key Return
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
     windows_of "$run" | grep -qx "$editor" || break
     sleep 0.1
 done

@@ -25,7 +25,7 @@ main_windows_of() {
 # Waits until the process shows `count` main windows.
 wait_main_windows() {
     local pid=$1 count=$2 i
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         [ "$(main_windows_of "$pid" | wc -l)" -eq "$count" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "the program ended; expected $count main windows"
         sleep 0.1
@@ -36,14 +36,14 @@ wait_main_windows() {
 # until it has gone.
 answer_message() {
     local pid=$1 i w
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         w=$(windows_of "$pid" | sed -n 1p)
         if [ -n "$w" ]; then
             [ -z "$(main_windows_of "$pid")" ] || fail "a main window is open"
             xdotool windowfocus --sync "$w"
             xdotool key Return
             # Gone before the next box is looked for.
-            for i in $(seq 1 200); do
+            for i in $(seq 1 600); do
                 windows_of "$pid" | grep -qx "$w" || return 0
                 sleep 0.1
             done
@@ -54,11 +54,11 @@ answer_message() {
     done
     fail "no message box"
 }
-# Waits for the process to end, within $2 tenths of a second (20 s unless given), and sets
+# Waits for the process to end, within $2 tenths of a second (60 s unless given), and sets
 # `exit_code` to its exit code. (Not in a subshell: only this shell can wait for its children.)
 wait_exit() {
     local pid=$1 i
-    for i in $(seq 1 "${2:-200}"); do
+    for i in $(seq 1 "${2:-600}"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done

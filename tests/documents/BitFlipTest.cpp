@@ -99,8 +99,19 @@ TEST_F(BitFlipTest, AFlipCostsAtMostTheBlockItTouched)
     int flips = 0;
     int lostBlocks = 0;
     int rewritten = 0;
-    for (const int64_t start : starts) {
+    for (size_t index = 0; index < starts.size(); ++index) {
+        const int64_t start = starts[index];
         for (int bit = 0; bit < 64; ++bit) {
+            // For one flip in each length word and type: the application's first write rescues
+            // the file, and it reads cleanly afterwards with every block that was kept.
+            const bool rewrite = bit % 32 == 5;
+#ifdef HOURVANE_SANITIZED
+            // Ten times slower with the sanitizers: a quarter of each block's bits, a
+            // different quarter from one block to the next, and every rewrite.
+            if (!rewrite && (bit + index) % 4 != 0) {
+                continue;
+            }
+#endif
             SCOPED_TRACE(testing::Message() << "block at " << start << ", bit " << bit);
             QByteArray flipped = original;
             flipped[qsizetype(start + bit / 8)] =
@@ -125,9 +136,6 @@ TEST_F(BitFlipTest, AFlipCostsAtMostTheBlockItTouched)
                 ASSERT_TRUE(same) << "lost the " << block.type.toStdString() << " " << block.id
                                   << " at " << at;
             }
-            // For one flip in each length word and type: the application's first write rescues
-            // the file, and it reads cleanly afterwards with every block that was kept.
-            const bool rewrite = bit % 32 == 5;
             const std::map<int64_t, Stored> kept =
                 rewrite ? recordsOf(*doc) : std::map<int64_t, Stored>();
             doc.reset();

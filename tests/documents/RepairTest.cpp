@@ -324,10 +324,16 @@ TEST_F(RepairTest, EveryWholeBlockOutlivesRandomDamage)
     const QByteArray original = build(300, 4, 37);
     const std::vector<Stored> blocks = blocksOf(original);
     ASSERT_GT(blocks.size(), 300u);
-    // HOURVANE_REPAIR_VARIANTS and HOURVANE_REPAIR_SEED make a longer or another run.
+    // HOURVANE_REPAIR_VARIANTS and HOURVANE_REPAIR_SEED make a longer or another run. With the
+    // sanitizers, which make each variant several times slower, the first hundred.
+#ifdef HOURVANE_SANITIZED
+    const int defaultCount = 100;
+#else
+    const int defaultCount = 300;
+#endif
     const int variantCount = qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS") > 0
                                  ? qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS")
-                                 : 300;
+                                 : defaultCount;
     std::mt19937 random(qEnvironmentVariableIsSet("HOURVANE_REPAIR_SEED")
                             ? uint32_t(qEnvironmentVariableIntValue("HOURVANE_REPAIR_SEED"))
                             : 20261213u);

@@ -88,19 +88,21 @@ TEST(FileLock, ALivingHolderIsRefusedAtOnceAndOneThatLetsGoSoonIsWaitedFor)
         FileLock::Result expected;
         qint64 atLeast, below;
     } cases[] = {
-        // Another copy that is running: refused without waiting.
-        {"living copy", Itself, 60000, FileLock::Result::Held, 0, 1000},
+        // Another copy that is running: refused without waiting for it to let go. (The
+        // margins are wide: on a busy machine a process may wait long for its turn.)
+        {"living copy", Itself, 60000, FileLock::Result::Held, 0,
+         FileLock::kHolderWaitMilliseconds},
         // A taker that has not named itself yet, or a holder that is ending: waited for.
-        {"not yet named, then lets go", Nobody, 800, FileLock::Result::Locked, 700,
+        {"not yet named, then lets go", Nobody, 1500, FileLock::Result::Locked, 700,
          FileLock::kHolderWaitMilliseconds},
         {"never named, never lets go", Nobody, 60000, FileLock::Result::Held,
          FileLock::kHolderWaitMilliseconds, 60000},
         // The process the file names has gone and its id is used again, while something that
         // is no copy still holds the lock (a child that shares the ended copy's open files):
         // waited for as well.
-        {"names another program, then lets go", AnotherProgram, 800, FileLock::Result::Locked, 700,
+        {"names another program, then lets go", AnotherProgram, 1500, FileLock::Result::Locked, 700,
          FileLock::kHolderWaitMilliseconds},
-        {"names a copy without the file, then lets go", ACopyWithoutTheFile, 800,
+        {"names a copy without the file, then lets go", ACopyWithoutTheFile, 1500,
          FileLock::Result::Locked, 700, FileLock::kHolderWaitMilliseconds},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ unset QT_QPA_PLATFORMTHEME
 # The shown window of the process with this exact title; waits for it.
 window_named() {
     local pid=$1 title=$2 i w
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
             if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
                 echo "$w"
@@ -32,7 +32,7 @@ window_named() {
 # Waits until a window is no longer shown.
 wait_gone() {
     local pid=$1 w=$2 i
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$w" || return 0
         sleep 0.1
     done
@@ -89,7 +89,7 @@ xdotool key Return
 wait_gone "$program" "$save"
 
 step "the file holds the expected bytes"
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
     [ -e "$work/Week 11.txt" ] && break
     sleep 0.1
 done
@@ -103,7 +103,7 @@ ls -A "$work" | grep -q '^\.Week 11' && fail "a temporary file was left behind"
 step "Ctrl+Q quits"
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+q
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
 done
