@@ -27,16 +27,6 @@ qsizetype endOfCharacters(QStringView text, int64_t characters)
     return end;
 }
 
-// The characters of `text`, a surrogate pair counted once.
-int64_t characterCount(QStringView text)
-{
-    int64_t count = 0;
-    for (qsizetype at = 0; at < text.size(); at += pairAt(text, at) ? 2 : 1) {
-        ++count;
-    }
-    return count;
-}
-
 // Whether the plain-text editor types the key's text into the document, by the rule the
 // platform's text fields follow: printable characters, format characters (joiners, direction
 // marks), private-use characters, characters outside the Basic Multilingual Plane (whose text
@@ -87,7 +77,8 @@ QString StoredTextArea::fitting(const QString& text) const
     const QString all = toPlainText();
     const QTextCursor cursor = textCursor();
     const QString rest = all.left(cursor.selectionStart()) + all.mid(cursor.selectionEnd());
-    return cut(text, mMaxCharacters - characterCount(rest), mMaxBytes - rest.toUtf8().size());
+    return cut(text, mMaxCharacters - QStringView(rest).toUcs4().size(),
+               mMaxBytes - rest.toUtf8().size());
 }
 
 void StoredTextArea::keyPressEvent(QKeyEvent* e)

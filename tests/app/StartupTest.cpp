@@ -228,6 +228,9 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The case before ends its run first: its window, open on the shared file, saves its
+        // view state as it closes, and must not write into the file made afresh below.
+        startAgain();
         QDir(home()).removeRecursively();
         QFile::remove(home() + "/Documents");
         QDir(shared).removeRecursively();

@@ -2,7 +2,7 @@
 // pictures): a title, a date-range line and column headings on every page, entries with notes
 // of one and of several lines, and a grey totals line.
 //
-//   print_sample OUTPUT.pdf [ENTRIES]
+//   print_sample OUTPUT.pdf [ENTRIES [TITLE]]
 #include "PrintTestSupport.h"
 
 #include "reports/layout/PrintDocument.h"
@@ -24,11 +24,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: print_sample OUTPUT.pdf [ENTRIES]\n");
+        std::fprintf(stderr, "usage: print_sample OUTPUT.pdf [ENTRIES [TITLE]]\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const int entries = argc > 2 ? std::atoi(argv[2]) : 60;
+    const QString title =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Untitled Report");
     PrinterDialog::Service::set([output] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
     PrintDocument doc;
     const QColor white(255, 255, 255);
     const QString small = QStringLiteral("SmallSystem");
-    doc.Header.push_back(block(QStringLiteral("Untitled Report"), true));
+    doc.Header.push_back(block(title, true));
     doc.Header.push_back(
         block(QStringLiteral("From Date: \t1/1/24    \tTo Date: \t3/31/24\t\t\t")));
     doc.Header.push_back(
