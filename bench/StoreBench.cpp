@@ -6,8 +6,11 @@
 #include "model/OvertimeEngine.h"
 #include "platform/BinaryStream.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -71,6 +74,73 @@ void BM_ParseDataFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * benchDataFile().size);
 }
 BENCHMARK(BM_ParseDataFile)->Unit(benchmark::kMillisecond);
+
+// The realistic data file damaged as a damage campaign found files: an entry's length word made
+// to reach eight blocks further with another entry's type damaged among them, near the start,
+// and a stray byte further on. The reader then weighs every way of reading the whole file.
+const BenchDataFile& damagedBenchDataFile()
+{
+    static QTemporaryDir dir;
+    static const BenchDataFile file = [] {
+        QFile clean(benchDataFile().path);
+        clean.open(QIODevice::ReadOnly);
+        QByteArray bytes = clean.readAll();
+        std::vector<qsizetype> starts;
+        for (qsizetype at = 0; at + 8 <= bytes.size();) {
+            starts.push_back(at);
+            at += qFromBigEndian<int32_t>(bytes.constData() + at);
+        }
+        const auto entryFrom = [&](size_t from) {
+            while (bytes.mid(starts[from] + 4, 4) != "TIME") {
+                ++from;
+            }
+            return from;
+        };
+        const size_t host = entryFrom(starts.size() / 10);
+        qToBigEndian<int32_t>(int32_t(starts[host + 8] - starts[host]),
+                              bytes.data() + starts[host]);
+        bytes[starts[entryFrom(host + 3)] + 4] = '\0';
+        bytes.insert(starts[entryFrom(starts.size() * 6 / 10)], '\xe7');
+        BenchDataFile f;
+        f.path = dir.path() + QStringLiteral("/Hourvane Data");
+        QFile out(f.path);
+        out.open(QIODevice::WriteOnly);
+        f.size = out.write(bytes);
+        return f;
+    }();
+    return file;
+}
+
+// Opening the damaged data file, against opening the clean one in the same iteration: the
+// counter `times_clean` is the ratio of the two, which a busy machine moves less than either.
+void BM_ParseDamagedDataFile(benchmark::State& state)
+{
+    const FolderItem clean(benchDataFile().path);
+    const FolderItem damaged(damagedBenchDataFile().path);
+    double cleanSeconds = 0;
+    double damagedSeconds = 0;
+    for (auto _ : state) {
+        for (const bool isDamaged : {false, true}) {
+            const auto start = std::chrono::steady_clock::now();
+            auto doc = std::make_shared<HVNDocument>();
+            doc->setReadOnly(true);
+            if (!doc->Open(isDamaged ? damaged : clean) ||
+                (doc->damageOffset() == -1) == isDamaged) {
+                state.SkipWithError("the files did not read as expected");
+                return;
+            }
+            benchmark::DoNotOptimize(doc->TableOf(QStringLiteral("TIME"))->blocks.Count());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            (isDamaged ? damagedSeconds : cleanSeconds) += took.count();
+            state.PauseTiming();
+            doc->Close();
+            doc.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["times_clean"] = cleanSeconds > 0 ? damagedSeconds / cleanSeconds : 0;
+}
+BENCHMARK(BM_ParseDamagedDataFile)->Unit(benchmark::kMillisecond);
 
 // Opening the data file and listing all its jobs and notes, as the main window does first.
 void BM_OpenAndListDataFile(benchmark::State& state)

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the data file's reader, which skips damage and goes on at the next
-// well-formed block: nothing may crash, hang, leak or read out of bounds. Then the repair
+// Feeds arbitrary bytes to the data file's reader, which reads them as blocks and damaged
+// stretches, keeping the most it can: nothing may crash, hang, leak or read out of bounds. Then the repair
 // rescues the file (a copy, then the damaged stretches made free space): the file must read
 // cleanly at once with every record the first reading kept, byte for byte, and after a write
 // also the new one, with no second copy; and a record deleted then is gone at the next reading.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -129,9 +130,9 @@ public:
     // does not know.
     int64_t PayloadSizeOf(const QString& type);
 
-    // Stretches of the file that the last parse could not read: it went on at the next
-    // position where a well-formed block starts, so every intact block is kept. Before the
-    // first write the whole file is copied, then each stretch is made free space.
+    // Stretches of the file that the last parse could not read: the reading that keeps the most
+    // of the file in blocks holding records leaves them out, so every intact block is kept.
+    // Before the first write the whole file is copied, then each stretch is made free space.
     struct Damage
     {
         int64_t start = 0;
@@ -208,6 +209,19 @@ private:
         std::weak_ptr<HVNBlock> nextBlock;
     };
     enum class Fit { None, Weak, Sound };
+    // What may stand at a place of the file in a reading of it: nothing; a block of a known type
+    // with the length its type fixes, which holds a record; free space with the length of a
+    // known type's block, as a deletion leaves; or a weak block (free space of another length,
+    // a short block, a type this program does not know), read only where a block or the end of
+    // the file follows it.
+    enum class Candidate { None, Live, Free, Weak };
+    // One piece of a reading of the file: a block, or a stretch that no reading accounts for.
+    struct Piece
+    {
+        int64_t start = 0;
+        int64_t length = 0;
+        bool block = false;
+    };
     // What the reader knows of a type, by the four bytes that name it.
     struct TypeInfo
     {
@@ -217,18 +231,19 @@ private:
     };
 
     void readBlocks(const char* base, int64_t size, int64_t offset);
+    std::vector<Piece> planReading(const char* base, int64_t size, int64_t from);
+    bool readChain(const char* base, int64_t size, int64_t from, std::vector<Piece>& pieces);
+    void readBestCover(const char* base, int64_t size, int64_t from, std::vector<Piece>& pieces);
+    Candidate candidateAt(const char* base, int64_t size, int64_t offset, int64_t* length);
+    bool liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to);
     Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length,
-                   TypeInfo** info = nullptr);
-    bool acceptableAt(const char* base, int64_t size, int64_t offset, int64_t* length,
-                      TypeInfo** info = nullptr);
-    bool soundRunBetween(const char* base, int64_t size, int64_t from, int64_t to);
+                   int64_t* payloadSize = nullptr);
+    int64_t sizeOfType(uint32_t code);
     bool soundBlockHolds(const char* base, int64_t size, int64_t offset, int64_t end);
     bool overrunInside(const char* base, int64_t size, int64_t offset, int64_t end, int depth);
     void noteDeadCopy(int64_t position);
     void noteFixedSize(int64_t size);
-    int64_t resynchronise(const char* base, int64_t size, int64_t from);
     TypeInfo& typeInfo(uint32_t code);
-    int64_t sizeOfTypeCode(uint32_t code);
 
     bool takeLock();
     bool refuseWrite();
@@ -243,6 +258,9 @@ private:
                       bool waitForDisk);
     bool rescueIfDamaged();
     bool RescueDamagedFile();
+    void blankInsideFreeSpace(int64_t keep, const QByteArray& appended,
+                              const std::vector<std::pair<int64_t, int64_t>>& freed,
+                              std::vector<int64_t>& blanked);
     bool endWriteGroup();
     bool copyFileTo(const FolderItem& target) const;
     HVNBlockPtr blockStoredAt(int64_t position, const std::weak_ptr<HVNBlock>& likely) const;
@@ -277,11 +295,20 @@ private:
     QHash<QString, int64_t> mTypeSizes;
     QHash<uint32_t, TypeInfo> mTypeInfo;
     TypeInfo mScratchType;
+    // The sizes of the types met last, by a hash of the four bytes that name them.
+    struct TypeSize
+    {
+        uint32_t code = 0;
+        int64_t size = -1;
+        bool known = false;
+    };
+    std::array<TypeSize, 32> mTypeSizeCache{};
     // The payload sizes of the known types that have one.
     std::vector<int64_t> mFixedSizes;
     std::vector<Stretch> mDamage;
     // Older copies of records that a later block of their type and identifier replaced in the
-    // reading: where they lie, their length and the prefix read there. Freed at the first write.
+    // reading: where they lie, their length and the prefix read there. Freed at the first write,
+    // as damage is: after the whole file was copied, and with the message.
     struct DeadCopy
     {
         int64_t at = 0;

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace blockformat;
@@ -36,12 +37,12 @@ bool BlockDocument::rescueIfDamaged()
 // The first write after a damaged file was read: the whole file is copied beside it, once per
 // opening, then each damaged stretch is made free space, so that the file reads cleanly from
 // then on and nothing after the damage is ever cut. Older copies of records held twice are
-// made free space too (without a copy of the file: they hold nothing the reading kept), so
-// that a record deleted later does not come back.
+// made free space too, so that a record deleted later does not come back: the reading cannot
+// tell which of two blocks with one identifier is the real record (damage to an identifier
+// makes one of another record's), so the copy keeps both and the user is told, as for damage.
 bool BlockDocument::RescueDamagedFile()
 {
-    const bool damaged = !mDamage.empty();
-    if (damaged && mRescueCopy.isNull()) {
+    if (mRescueCopy.isNull()) {
         const FolderItem folder = mFile.Parent();
         const QString baseName = QStringLiteral("~") + mFile.Name();
         FolderItem copy;
@@ -91,9 +92,13 @@ bool BlockDocument::RescueDamagedFile()
             return changedByOther();
         }
     }
+    // What is given up: the damaged stretches, and the older copies of records held twice.
     int64_t lost = 0;
     for (const Stretch& s : mDamage) {
         lost += s.end - s.start;
+    }
+    for (const DeadCopy& d : mDeadCopies) {
+        lost += d.length;
     }
     // Stretches that touch are freed as one: a stretch too short to hold a free block never
     // gets a prefix of its own, written over the start of the next one.
@@ -119,7 +124,7 @@ bool BlockDocument::RescueDamagedFile()
     }
 
     // A few bytes of damage at the very end cannot hold a block: they are cut off.
-    if (damaged && mDamage.back().end == mKnownLength &&
+    if (!mDamage.empty() && mDamage.back().end == mKnownLength &&
         mDamage.back().end - mDamage.back().start < kMinBlock) {
         if (!stream->Truncate(mDamage.back().start) || !stream->Sync()) {
             return stopWriting();
@@ -163,7 +168,7 @@ bool BlockDocument::RescueDamagedFile()
     }
     // Each stretch becomes free space, and so does each older copy of a record outside them.
     std::vector<std::pair<int64_t, int64_t>> freed; // start and length of each free block
-    std::vector<int64_t> blanked;                   // length words inside free space made 0
+    std::vector<int64_t> blanked;                   // length words inside free space made negative
     for (const Stretch& s : mDamage) {
         int64_t at = s.start;
         int64_t remaining = s.end - s.start;
@@ -196,25 +201,14 @@ bool BlockDocument::RescueDamagedFile()
             freed.emplace_back(d.at, d.length);
         }
     }
-    // A free block whose length is not one a block of a known type has is read only when the
-    // known lengths do not explain its bytes better, as a run of whole blocks from one of them
-    // to its end: the damaged bytes or older copies it holds can be such a run. The first length
-    // word of each such run is made 0, so that the free block reads as written.
-    for (const auto& [at, span] : freed) {
-        const int64_t end = at + span;
-        for (const int64_t payload : mFixedSizes) {
-            const int64_t start = at + kPrefixSize + payload;
-            if (start < end && end <= int64_t(mImage->size()) &&
-                soundRunBetween(mImage->constData(), mImage->size(), start, end)) {
-                blanked.push_back(start);
-            }
-        }
-    }
+    // Free space must read as written: no reading may find a record inside it that beats the
+    // free block, from the damaged bytes or older copies it holds. The file as it will be is
+    // read in memory, and each block found starting inside free space loses its length word.
+    blankInsideFreeSpace(appendAt, appended, freed, blanked);
     const QByteArray freeType = kFreeType.toLatin1();
-    const QByteArray zeroWord(4, '\0');
     bool ok = true;
     for (const int64_t at : blanked) {
-        ok = ok && stream->setPosition(at) && stream->Write(zeroWord);
+        ok = ok && stream->setPosition(at) && stream->Write(QByteArray(1, kBlankByte));
     }
     for (const auto& [at, span] : freed) {
         ok = ok && stream->setPosition(at) && stream->Write(prefix(span, freeType.constData()));
@@ -225,9 +219,6 @@ bool BlockDocument::RescueDamagedFile()
     stream->Close();
     mDamage.clear();
     mDeadCopies.clear();
-    if (!damaged) {
-        return true;
-    }
     MessageBox::Show(QStringLiteral("The ") + FileKind() + QStringLiteral(" was damaged: ") +
                      QString::number(lost) +
                      (lost == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes")) +
@@ -235,6 +226,58 @@ bool BlockDocument::RescueDamagedFile()
                                     "copy of the whole file was saved as ") +
                      mRescueCopy.NativePath() + QStringLiteral("."));
     return true;
+}
+
+// Makes negative the length word of every block that a reading of the file as the rescue
+// leaves it (the file's first `keep` bytes, then `appended`, with the length words `blanked`
+// made negative and the free blocks `freed` written) would find starting inside one of those
+// free blocks, so that each reads as one block of free space. Free space holds damaged bytes
+// and older copies of records, which can hold whole blocks. Only the length word's first byte
+// is written, so that a block starting in the last bytes of free space changes nothing after
+// it; a negative length word never starts a block.
+void BlockDocument::blankInsideFreeSpace(int64_t keep, const QByteArray& appended,
+                                         const std::vector<std::pair<int64_t, int64_t>>& freed,
+                                         std::vector<int64_t>& blanked)
+{
+    if (!mImage || freed.empty()) {
+        return;
+    }
+    std::vector<std::pair<int64_t, int64_t>> spans = freed;
+    std::sort(spans.begin(), spans.end());
+    const QByteArray freeType = kFreeType.toLatin1();
+    const int64_t headerLength = readLengthWord(mImage->constData());
+    // Each round blanks at least one more length word inside free space, or ends.
+    for (int round = 0; round < 64; ++round) {
+        QByteArray image = mImage->left(static_cast<qsizetype>(keep)) + appended;
+        char* bytes = image.data();
+        for (const int64_t at : blanked) {
+            if (at < image.size()) {
+                bytes[at] = kBlankByte;
+            }
+        }
+        for (const auto& [at, span] : spans) {
+            if (at + kPrefixSize <= image.size()) {
+                const QByteArray head = prefix(span, freeType.constData());
+                std::memcpy(bytes + at, head.constData(), kPrefixSize);
+            }
+        }
+        bool more = false;
+        for (const Piece& piece : planReading(bytes, image.size(), headerLength)) {
+            // The free block that holds the piece's start, if any.
+            const auto after = std::upper_bound(
+                spans.begin(), spans.end(), std::pair<int64_t, int64_t>(piece.start, INT64_MAX));
+            if (piece.block && after != spans.begin()) {
+                const auto& [at, span] = *std::prev(after);
+                if (piece.start > at && piece.start < at + span) {
+                    blanked.push_back(piece.start);
+                    more = true;
+                }
+            }
+        }
+        if (!more) {
+            return;
+        }
+    }
 }
 
 // The block that the file holds at `position`: most likely the one read there, unless that

@@ -18,6 +18,9 @@ constexpr int64_t kCopyChunk = 1 << 20;
 // Free space made of a damaged stretch is written in blocks of at most this length.
 constexpr int64_t kMaxFreeBlock = int64_t(1) << 30;
 inline const QString kFreeType = QStringLiteral("FREE");
+// Written over the first byte of a length word inside free space: a negative length word never
+// starts a block.
+constexpr char kBlankByte = '\x80';
 
 inline int32_t readLengthWord(const char* p)
 {

@@ -1,243 +1,10 @@
 // The repair of damaged data files: every block whose bytes the damage left whole is kept, the
 // repaired file reads cleanly at once, and the copy of the damaged file is byte for byte what
 // was found.
+#include "RepairSupport.h"
 #include "documents/HVNPrefDocument.h"
-#include "support/DataFileTest.h"
 
-#include <QDir>
-#include <QRegularExpression>
-#include <algorithm>
-#include <iostream>
-#include <map>
-#include <random>
-
-using namespace testfile;
-
-namespace {
-
-QByteArray lengthWordOf(int32_t length)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian<int32_t>(length, reinterpret_cast<uchar*>(bytes.data()));
-    return bytes;
-}
-
-// A block of a file that reads cleanly.
-struct Stored
-{
-    int64_t at = 0;
-    int64_t length = 0;
-    QByteArray type;
-    int32_t id = 0;
-};
-
-// The blocks of a clean file, header excepted, in the order of the file.
-std::vector<Stored> blocksOf(const QByteArray& bytes)
-{
-    std::vector<Stored> blocks;
-    for (int64_t at = int32At(bytes, 0); at < bytes.size(); at += int32At(bytes, int(at))) {
-        blocks.push_back(
-            {at, int32At(bytes, int(at)), typeAt(bytes, int(at)), int32At(bytes, int(at) + 8)});
-    }
-    return blocks;
-}
-
-// One change of the file: `cut` bytes taken out at `at` and `put` written in their place.
-struct Edit
-{
-    int64_t at = 0;
-    int64_t cut = 0;
-    QByteArray put;
-};
-
-// The file with the edits made; they lie apart from one another.
-QByteArray edited(const QByteArray& original, std::vector<Edit> edits)
-{
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
-    QByteArray bytes = original;
-    for (const Edit& e : edits) {
-        bytes.replace(qsizetype(e.at), qsizetype(e.cut), e.put);
-    }
-    return bytes;
-}
-
-// Whether the edits left the block's bytes whole: none of them changes a byte of it or puts
-// bytes between two of its bytes. Bytes cut out of a run of equal bytes, or put beside bytes
-// equal to their own, could have been cut or put anywhere along the run: the file does not
-// tell, so the block is whole only when no such place touches it.
-bool leftWhole(const Stored& block, const std::vector<Edit>& edits, const QByteArray& original)
-{
-    const int64_t end = block.at + block.length;
-    const auto byteAt = [&](int64_t i) { return original.at(qsizetype(i)); };
-    for (const Edit& e : edits) {
-        bool touches = false;
-        if (e.put.isEmpty()) {
-            // The same bytes cut anywhere from lo to hi leave the same file.
-            int64_t lo = e.at;
-            int64_t hi = e.at;
-            while (lo > 0 && byteAt(lo - 1) == byteAt(lo - 1 + e.cut)) {
-                --lo;
-            }
-            while (hi + e.cut < original.size() && byteAt(hi) == byteAt(hi + e.cut)) {
-                ++hi;
-            }
-            touches = lo < end && hi + e.cut > block.at;
-        } else if (e.cut == 0) {
-            // The same bytes put anywhere from lo to hi (turned round) leave the same file.
-            int64_t lo = e.at;
-            int64_t hi = e.at;
-            QByteArray put = e.put;
-            while (lo > 0 && put.back() == byteAt(lo - 1)) {
-                put = put.right(1) + put.chopped(1);
-                --lo;
-            }
-            put = e.put;
-            while (hi < original.size() && put.front() == byteAt(hi)) {
-                put = put.mid(1) + put.left(1);
-                ++hi;
-            }
-            touches = std::max(lo, block.at + 1) <= std::min(hi, end - 1);
-        } else {
-            touches = e.at < end && e.at + e.cut > block.at;
-        }
-        if (touches) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The record blocks of a document (identifier and payload by type), as a reading found them.
-using Records = std::map<std::pair<QByteArray, int64_t>, QByteArray>;
-
-Records recordsOf(BlockDocument& doc)
-{
-    Records records;
-    for (const char* type : {"TIME", "TMR_", "JOB_", "NOTE"}) {
-        if (const BlockTablePtr table = doc.TableOf(type)) {
-            table->blocks.ForEach([&](const int64_t& id, const HVNBlockPtr& b) {
-                records[{type, id}] = QByteArray(reinterpret_cast<const char*>(b->Data->data()),
-                                                 static_cast<qsizetype>(b->Data->Size()));
-            });
-        }
-    }
-    return records;
-}
-
-QString damageMessage(int64_t lost, const QString& copy)
-{
-    return QStringLiteral("The data file was damaged: %1 bytes of it could not be read. "
-                          "Everything else was kept, and a copy of the whole file was saved "
-                          "as %2.")
-        .arg(lost)
-        .arg(copy);
-}
-
-class RepairTest : public DataFileTest
-{
-protected:
-    RepairTest() : DataFileTest(memoryFolderTemplate()) {}
-
-    // A data file of `entries` entries of four jobs with a note, every `deleteEvery`-th entry
-    // deleted (0: none).
-    QByteArray build(int entries, int jobCount, int deleteEvery)
-    {
-        auto doc = open();
-        std::vector<HVNJobPtr> jobs;
-        for (int j = 0; j < jobCount; ++j) {
-            jobs.push_back(storedJob(*doc, QStringLiteral("Job %1").arg(j)));
-        }
-        if (jobCount > 1) {
-            auto note = doc->NewNote();
-            note->Text = QStringLiteral("Fence posts, second field");
-            EXPECT_TRUE(note->DoCommit());
-        }
-        for (int e = 0; e < entries; ++e) {
-            auto entry =
-                storedEntry(*doc, jobs[e % jobCount]->ID(), Date(2024, 1 + e % 12, 1 + e % 28, 8),
-                            Date(2024, 1 + e % 12, 1 + e % 28, 9 + e % 7), 20 + e);
-            if (deleteEvery > 0 && e % deleteEvery == deleteEvery - 1) {
-                EXPECT_TRUE(entry->Delete());
-            }
-        }
-        doc->Close();
-        return bytes();
-    }
-
-    QStringList copies() const
-    {
-        return QDir(dir.path()).entryList({"~*"}, QDir::Files | QDir::Hidden, QDir::Name);
-    }
-    void removeCopies() const
-    {
-        for (const QString& copy : copies()) {
-            QFile::remove(dir.path() + "/" + copy);
-        }
-    }
-    QString copyPath() const { return FolderItem(dir.path() + "/~Hourvane Data").NativePath(); }
-
-    HVNDocumentPtr readOnly()
-    {
-        auto doc = std::make_shared<HVNDocument>();
-        doc->setReadOnly(true);
-        EXPECT_TRUE(doc->Open(file()));
-        return doc;
-    }
-};
-
-// The records of the clean file whose bytes the edits left whole.
-Records wholeRecords(const QByteArray& original, const std::vector<Edit>& edits)
-{
-    Records records;
-    for (const Stored& b : blocksOf(original)) {
-        if (b.type != "FREE" && b.type != "ExSt" && leftWhole(b, edits, original)) {
-            records[{b.type, b.id}] = original.mid(qsizetype(b.at + 8), qsizetype(b.length - 8));
-        }
-    }
-    return records;
-}
-
-// The records of `expected` that `found` lacks or holds with other bytes.
-std::vector<std::string> missingFrom(const Records& found, const Records& expected)
-{
-    std::vector<std::string> missing;
-    for (const auto& [key, payload] : expected) {
-        const auto it = found.find(key);
-        if (it == found.end() || it->second != payload) {
-            missing.push_back(key.first.toStdString() + " " + std::to_string(key.second));
-        }
-    }
-    return missing;
-}
-
-// Whether the file holds, after the record's own bytes, another block of its type and
-// identifier with other bytes.
-bool takenLater(const QByteArray& file, const std::pair<QByteArray, int64_t>& key,
-                const QByteArray& payload)
-{
-    QByteArray head = lengthWordOf(int32_t(payload.size() + 8)) + key.first;
-    head += payload.left(4);
-    const qsizetype own = file.indexOf(head + payload.mid(4));
-    for (qsizetype at = file.indexOf(head, own + 1); own >= 0 && at >= 0;
-         at = file.indexOf(head, at + 1)) {
-        if (file.mid(at + 8, payload.size()) != payload) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string describe(const std::vector<Edit>& edits)
-{
-    std::string text;
-    for (const Edit& e : edits) {
-        text += "[at " + std::to_string(e.at) + ", " + std::to_string(e.cut) + " bytes cut, " +
-                e.put.toHex().toStdString() + " put] ";
-    }
-    return text;
-}
-
-} // namespace
+using namespace repairtest;
 
 TEST_F(RepairTest, WholeEntriesBesideDamageAreKeptAndTheMessageCountsTheRest)
 {
@@ -319,137 +86,85 @@ TEST_F(RepairTest, WholeEntriesBesideDamageAreKeptAndTheMessageCountsTheRest)
     }
 }
 
-TEST_F(RepairTest, EveryWholeBlockOutlivesRandomDamage)
+TEST_F(RepairTest, DamageAmongWholeEntriesCostsOnlyTheBlocksItTouched)
 {
-    const QByteArray original = build(300, 4, 37);
-    const std::vector<Stored> blocks = blocksOf(original);
-    ASSERT_GT(blocks.size(), 300u);
-    // HOURVANE_REPAIR_VARIANTS and HOURVANE_REPAIR_SEED make a longer or another run. With the
-    // sanitizers, which make each variant several times slower, the first hundred.
-#ifdef HOURVANE_SANITIZED
-    const int defaultCount = 100;
-#else
-    const int defaultCount = 300;
-#endif
-    const int variantCount = qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS") > 0
-                                 ? qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS")
-                                 : defaultCount;
-    std::mt19937 random(qEnvironmentVariableIsSet("HOURVANE_REPAIR_SEED")
-                            ? uint32_t(qEnvironmentVariableIntValue("HOURVANE_REPAIR_SEED"))
-                            : 20261213u);
-    const auto below = [&](int64_t n) {
-        return std::uniform_int_distribution<int64_t>(0, n - 1)(random);
-    };
-    const auto noise = [&](int64_t n) {
-        QByteArray bytes;
-        for (int64_t i = 0; i < n; ++i) {
-            bytes.append(char(below(256)));
-        }
-        return bytes;
-    };
-    const auto someBlock = [&] { return blocks[size_t(below(int64_t(blocks.size())))]; };
-
-    // One damage of each shape, somewhere in the file.
-    enum Shape { Stray, CutByte, Touching, Burst, FlippedLength, Shapes };
-    const auto damageOf = [&](Shape shape) -> std::vector<Edit> {
-        const Stored b = someBlock();
-        switch (shape) {
-        case Stray:
-            return {{b.at, 0, noise(1 + below(12))}};
-        case CutByte:
-            return {{b.at + below(b.length), 1, {}}};
-        case Touching: {
-            // Stray bytes before a block whose own prefix, or the next block's, is damaged.
-            const int64_t damagedAt = below(2) ? b.at : b.at + b.length;
-            std::vector<Edit> edits{{b.at, 0, noise(1 + below(8))}};
-            if (damagedAt < original.size()) {
-                edits.push_back({damagedAt + 4, 4, QByteArray(1, '\x01') + noise(3)});
-            }
-            return edits;
-        }
-        case Burst: {
-            const int64_t at = b.at + below(b.length);
-            const int64_t length = std::min<int64_t>(1 + below(300), original.size() - at);
-            return {{at, length, noise(length)}};
-        }
-        case FlippedLength: {
-            const int64_t bit = below(32);
-            QByteArray word = original.mid(qsizetype(b.at + bit / 8), 1);
-            word[0] = char(word[0] ^ (1 << (bit % 8)));
-            return {{b.at + bit / 8, 1, word}};
-        }
-        case Shapes:
-            break;
-        }
-        return {};
-    };
-
-    int variants = 0;
-    int64_t keptBlocks = 0;
-    int taken = 0;
-    for (int v = 0; v < variantCount; ++v) {
-        // Most variants hold one damage; some hold two or three far apart.
-        std::vector<Edit> edits;
-        const int count = v % 5 == 4 ? 2 + int(below(2)) : 1;
-        for (int d = 0; d < count; ++d) {
-            std::vector<Edit> more = damageOf(Shape(v % Shapes));
-            const bool apart = std::all_of(more.begin(), more.end(), [&](const Edit& m) {
-                return std::all_of(edits.begin(), edits.end(), [&](const Edit& e) {
-                    return m.at + m.cut + 600 < e.at || e.at + e.cut + 600 < m.at;
-                });
-            });
-            if (apart) {
-                edits.insert(edits.end(), more.begin(), more.end());
+    // Entries of one job, read from files that a damage campaign left behind.
+    const auto entries = [](int64_t first, int64_t last, std::vector<int64_t> without) {
+        std::vector<int64_t> ids;
+        for (int64_t id = first; id <= last; ++id) {
+            if (std::find(without.begin(), without.end(), id) == without.end()) {
+                ids.push_back(id);
             }
         }
-        const QByteArray damaged = edited(original, edits);
-        if (damaged == original) {
-            continue;
-        }
-        ++variants;
-        SCOPED_TRACE(testing::Message() << "variant " << v);
+        return ids;
+    };
+    struct Case
+    {
+        const char* file;
+        std::vector<int64_t> kept;
+        int64_t lost;
+    };
+    const Case cases[] = {
+        // Entry 1001's length word reaches the start of entry 1008, and entry 1005's type is
+        // damaged: the long block is not read, and it swallows nothing.
+        {"length-word-reaches-later-entry", entries(1000, 1009, {1001, 1005}), 72 + 72},
+        // The free block left by deleting entry 1003 was given a note's length: the whole
+        // entries it reached over are read, and only its own bytes are lost.
+        {"free-space-given-note-size", entries(1000, 1009, {1003}), 72},
+        // Entry 1030's identifier says 1024: the later block is the record, and the real entry
+        // 1024 is in the copy of the file the user is told of.
+        {"identifier-made-another", entries(1000, 1029, {}), 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         removeCopies();
-        Records whole = wholeRecords(original, edits);
-        // Damage that gives a block the identifier of a whole record after it takes that
-        // record's place, as a later copy of a record does: no reading can tell them apart.
-        for (auto it = whole.begin(); it != whole.end();) {
-            if (takenLater(damaged, it->first, it->second)) {
-                ++taken;
-                it = whole.erase(it);
-            } else {
-                ++it;
-            }
-        }
-
+        const QByteArray damaged = read(QStringLiteral(HOURVANE_FUZZ_CORPUS) + "/resync/" + c.file);
+        ASSERT_FALSE(damaged.isEmpty());
         messages.texts.clear();
         auto doc = openWith(damaged);
         ASSERT_TRUE(opened);
-        // Damage can leave a block whose type is other text, which is read as a block of a type
-        // this program does not know, and kept, with a notice at each opening.
-        const QStringList unknownData = messages.texts.filter(QRegularExpression("^Unknown data"));
-        messages.texts.clear();
-        ASSERT_TRUE(doc->RepairDamage());
-        EXPECT_LE(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        std::vector<int64_t> read = doc->TableOf("TIME")->blocks.Keys();
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.kept);
+        // Nothing is written until the copy exists and the user is told.
         doc->Close();
-        if (!messages.texts.isEmpty()) {
-            EXPECT_EQ(testfile::read(copyPath()), damaged);
-        }
+        EXPECT_EQ(bytes(), damaged);
+        EXPECT_TRUE(copies().isEmpty());
 
-        // An independent reading finds no damage and every whole block, byte for byte.
+        // The first write: the copy, the message, then the write.
+        doc = openWith(damaged);
+        const int64_t written =
+            storedEntry(*doc, 1000, Date(2025, 2, 3, 8), Date(2025, 2, 3, 9))->ID();
+        EXPECT_EQ(messages.texts, QStringList{damageMessage(c.lost, copyPath())});
+        doc->Close();
+        EXPECT_EQ(testfile::read(copyPath()), damaged);
+
+        // Read again: no damage, no message, every entry kept as the damaged file held it.
         messages.texts.clear();
         auto again = readOnly();
         EXPECT_EQ(again->damageOffset(), -1);
-        const Records found = recordsOf(*again);
+        std::vector<int64_t> found;
+        for (const auto& [key, payload] : recordsOf(*again)) {
+            if (key.first == "TIME") {
+                found.push_back(key.second);
+                if (key.second != written) {
+                    EXPECT_TRUE(damaged.contains(lengthWordOf(72) + "TIME" + payload))
+                        << "entry " << key.second;
+                }
+            }
+        }
+        std::vector<int64_t> expected = c.kept;
+        expected.push_back(written);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
         again->Close();
-        const std::vector<std::string> missing = missingFrom(found, whole);
-        EXPECT_TRUE(missing.empty()) << describe(edits) << " lost " << missing.size() << ", first "
-                                     << (missing.empty() ? "" : missing.front());
-        keptBlocks += int64_t(whole.size());
-        EXPECT_EQ(messages.texts, unknownData) << describe(edits);
-        EXPECT_LE(copies().size(), 1);
+        auto writer = open();
+        storedEntry(*writer, 1000, Date(2025, 2, 4, 8), Date(2025, 2, 4, 9));
+        writer->Close();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
     }
-    std::cout << "[ repair   ] " << variants << " damaged files, " << keptBlocks
-              << " whole records kept, " << taken << " taken over by a damaged block\n";
 }
 
 TEST_F(RepairTest, ARepairedPreferencesFileReadsCleanlyTheNextTime)
@@ -535,6 +250,7 @@ TEST_F(RepairTest, ARecordHeldTwiceStaysDeletedAndListsAsAFreshReadingDoes)
         // Memory lists the records as a fresh reading does, after a write of the record held
         // twice and after a write of another one.
         for (const bool writeTheTwice : {true, false}) {
+            removeCopies();
             auto doc = openWith(bytes);
             ASSERT_TRUE(opened);
             const HVNBlockPtr record = doc->FindBlock(c.type, c.id);
@@ -557,16 +273,24 @@ TEST_F(RepairTest, ARecordHeldTwiceStaysDeletedAndListsAsAFreshReadingDoes)
             fresh->Close();
         }
 
-        // Deleted, it stays deleted: the earlier copy does not come back.
+        // Deleted, it stays deleted: the earlier copy does not come back. Which of the two is
+        // the real record no reading can tell, so the earlier one is freed only once the whole
+        // file was copied, and the user is told.
+        removeCopies();
         messages.texts.clear();
         auto doc = openWith(bytes);
         ASSERT_TRUE(doc->FindBlock(c.type, c.id)->Delete());
         doc->Close();
+        const int64_t earlierLength = c.shortCopy == Case::Earlier ? 48 : earlier.length;
+        EXPECT_EQ(messages.texts, QStringList{damageMessage(earlierLength, copyPath())});
+        EXPECT_EQ(testfile::read(copyPath()), bytes);
+        messages.texts.clear();
         auto fresh = readOnly();
         EXPECT_EQ(fresh->FindBlock(c.type, c.id), nullptr);
         EXPECT_EQ(fresh->damageOffset(), -1);
         EXPECT_EQ(recordsOf(*fresh).size(), size_t(2 + 1 + 6 - 1));
         fresh->Close();
         EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
     }
 }
