@@ -196,6 +196,7 @@ private:
     friend class HVNBlock;
 
     bool writeBlock(const HVNBlockPtr& block, int64_t storedPayload);
+    std::vector<int64_t> blockImagesIn(const QByteArray& payload);
 
     struct Stretch
     {
@@ -210,11 +211,19 @@ private:
     };
     enum class Fit { None, Weak, Sound };
     // What may stand at a place of the file in a reading of it: nothing; a block of a known type
-    // with the length its type fixes, which holds a record; free space with the length of a
-    // known type's block, as a deletion leaves; or a weak block (free space of another length,
-    // a short block, a type this program does not know), read only where a block or the end of
-    // the file follows it.
-    enum class Candidate { None, Live, Free, Weak };
+    // with the length its type fixes, which holds a record; a shorter block of a known type,
+    // which holds one too; free space with the length of a known type's block, as a deletion
+    // leaves; or a weak block (free space of another length, a type this program does not
+    // know). Short and weak blocks are read only where a block or the end of the file follows.
+    enum class Candidate { None, Live, Short, Free, Weak };
+    static bool holdsRecord(Candidate found)
+    {
+        return found == Candidate::Live || found == Candidate::Short;
+    }
+    static bool needsNext(Candidate found)
+    {
+        return found == Candidate::Short || found == Candidate::Weak;
+    }
     // One piece of a reading of the file: a block, or a stretch that no reading accounts for.
     struct Piece
     {

@@ -110,8 +110,8 @@ std::vector<BlockDocument::Piece> BlockDocument::planReading(const char* base, i
 
 // The blocks as their length words chain them from `from`, when that chain reaches the end of
 // the file exactly and holds the best reading. A chain of blocks that hold records keeps every
-// byte in them, which no other reading beats; free space and weak blocks keep none, so a record
-// whose block starts inside one of them may be what damage to its length word hid.
+// byte in them, which no other reading beats; free space and weak blocks keep none in records,
+// so a record whose block starts inside one of them may be what damage to its length word hid.
 bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
                               std::vector<Piece>& pieces)
 {
@@ -121,7 +121,7 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
         if (found == Candidate::None) {
             return false;
         }
-        if (found != Candidate::Live && liveBlockInside(base, size, offset, offset + length)) {
+        if (!holdsRecord(found) && liveBlockInside(base, size, offset, offset + length)) {
             return false;
         }
         pieces.push_back({offset, length, true});
@@ -136,7 +136,7 @@ bool BlockDocument::liveBlockInside(const char* base, int64_t size, int64_t from
     for (int64_t at = from + 1; at < to; ++at) {
         int64_t length = 0;
         if (plausiblePrefixAt(base, size, at) &&
-            candidateAt(base, size, at, &length) == Candidate::Live) {
+            holdsRecord(candidateAt(base, size, at, &length))) {
             return true;
         }
     }
@@ -159,7 +159,7 @@ void BlockDocument::readBestCover(const char* base, int64_t size, int64_t from,
         int64_t length = 0;
         const Candidate found = candidateAt(base, size, at, &length);
         if (found != Candidate::None) {
-            options.push_back({at, length, found == Candidate::Live, found == Candidate::Weak});
+            options.push_back({at, length, holdsRecord(found), needsNext(found)});
         }
     });
     const std::size_t count = options.size();
@@ -227,11 +227,12 @@ void BlockDocument::readBestCover(const char* base, int64_t size, int64_t from,
 }
 
 // A block of a known type with its type's length holds a record, unless it is the one that
-// lost bytes to damage (soundBlockHolds). Free space with a known type's length is what a
-// deletion leaves. A block shorter than its type's, free space of another length and a type
-// this program does not know are weak. A block longer than its type's is not read: damage to
-// its length word made it reach into what follows, and the bytes beyond its record would be
-// lost with it.
+// lost bytes to damage (soundBlockHolds). A block shorter than its type's holds one too (its
+// record reads what it has), but only a block or the end of the file after it shows where it
+// ends. Free space with a known type's length is what a deletion leaves. Free space of another
+// length and a type this program does not know are weak. A block longer than its type's is
+// not read: damage to its length word made it reach into what follows, and the bytes beyond
+// its record would be lost with it.
 BlockDocument::Candidate BlockDocument::candidateAt(const char* base, int64_t size, int64_t offset,
                                                     int64_t* length)
 {
@@ -246,7 +247,7 @@ BlockDocument::Candidate BlockDocument::candidateAt(const char* base, int64_t si
             return soundBlockHolds(base, size, offset, offset + *length) ? Candidate::Live
                                                                          : Candidate::None;
         }
-        return payload < expected ? Candidate::Weak : Candidate::None;
+        return payload < expected ? Candidate::Short : Candidate::None;
     }
     if (expected == 0 && fit == Fit::Sound) {
         return Candidate::Free;

@@ -262,6 +262,18 @@ void BlockDocument::blankInsideFreeSpace(int64_t keep, const QByteArray& appende
             }
         }
         bool more = false;
+        if (round == 0) {
+            // Whole prefixes of records first, as freed blocks lose them, whatever their length
+            // reaches: blocks appended later must not make them readable.
+            for (const auto& [at, span] : spans) {
+                const qsizetype inside = qsizetype(std::min<int64_t>(span, image.size() - at));
+                for (const int64_t found : blockImagesIn(QByteArray::fromRawData(
+                         bytes + at + kPrefixSize, std::max<qsizetype>(inside - kPrefixSize, 0)))) {
+                    blanked.push_back(at + kPrefixSize + found);
+                    more = true;
+                }
+            }
+        }
         for (const Piece& piece : planReading(bytes, image.size(), headerLength)) {
             // The free block that holds the piece's start, if any.
             const auto after = std::upper_bound(

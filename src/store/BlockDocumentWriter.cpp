@@ -3,8 +3,11 @@
 #include "BlockDocument.h"
 
 #include "BlockFormat.h"
+#include "HVNDocumentManager.h"
 #include "HVNFreeBlock.h"
 #include "platform/MessageBox.h"
+
+#include <cstring>
 
 using namespace blockformat;
 
@@ -107,7 +110,14 @@ bool BlockDocument::writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block,
     if (stored) {
         // The record now stands whole at the end of the file; its old place becomes free
         // space. Until that is written the reader takes the later of the two.
-        freed = stream.setPosition(block->Pointer) &&
+        stream.setPosition(block->Pointer + kPrefixSize);
+        const QByteArray old = stream.Read(storedPayload);
+        freed = stream.ok() && old.size() == storedPayload;
+        for (const int64_t at : blockImagesIn(old)) {
+            freed = freed && stream.setPosition(block->Pointer + kPrefixSize + at) &&
+                    stream.Write(QByteArray(1, kBlankByte));
+        }
+        freed = freed && stream.setPosition(block->Pointer) &&
                 stream.Write(prefix(storedLength, kFreeType.toLatin1().constData())) && settle();
     }
     block->Pointer = position;
@@ -118,6 +128,28 @@ bool BlockDocument::writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block,
         stopWriting();
     }
     return true;
+}
+
+// Where the payload of a block that becomes free space holds the whole prefix of a block of a
+// known type with its type's length or less, as a reading takes a record's block: a text can
+// (a job's short label, then a description that starts with "HTIME", reads as an entry's). Free
+// space keeps the freed block's bytes, but with the first byte of each such length word made
+// negative, so that no reading ever finds a record inside it.
+std::vector<int64_t> BlockDocument::blockImagesIn(const QByteArray& payload)
+{
+    std::vector<int64_t> images;
+    const char* bytes = payload.constData();
+    for (int64_t at = 0; at + kPrefixSize <= payload.size(); ++at) {
+        if (!isPrintableType(bytes + at + 4)) {
+            continue;
+        }
+        const int64_t size = sizeOfType(typeCode(bytes + at + 4));
+        const int64_t length = readLengthWord(bytes + at);
+        if (size > 0 && length >= kMinBlock && length <= size + kPrefixSize) {
+            images.push_back(at);
+        }
+    }
+    return images;
 }
 
 bool BlockDocument::DeleteBlock(const HVNBlockPtr& block)
@@ -137,6 +169,16 @@ bool BlockDocument::DeleteBlock(const HVNBlockPtr& block)
         freeBlock->Pointer = block->Pointer;
         setStoredType(freeBlock, storedTypeOf(block));
         freeBlock->Data = block->Data;
+        const QByteArray payload(reinterpret_cast<const char*>(block->Data->constData()),
+                                 static_cast<qsizetype>(block->Data->Size()));
+        if (const std::vector<int64_t> images = blockImagesIn(payload); !images.empty()) {
+            freeBlock->Data = HVNDocumentManager::HVNNewMemoryBlock(block->Data->Size());
+            std::memcpy(freeBlock->Data->data(), payload.constData(),
+                        static_cast<size_t>(payload.size()));
+            for (const int64_t at : images) {
+                freeBlock->Data->data()[at] = static_cast<uint8_t>(kBlankByte);
+            }
+        }
         if (!freeBlock->DoCommit()) {
             return false;
         }

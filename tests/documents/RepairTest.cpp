@@ -4,6 +4,8 @@
 #include "RepairSupport.h"
 #include "documents/HVNPrefDocument.h"
 
+#include <functional>
+
 using namespace repairtest;
 
 TEST_F(RepairTest, WholeEntriesBesideDamageAreKeptAndTheMessageCountsTheRest)
@@ -163,6 +165,101 @@ TEST_F(RepairTest, DamageAmongWholeEntriesCostsOnlyTheBlocksItTouched)
         storedEntry(*writer, 1000, Date(2025, 2, 4, 8), Date(2025, 2, 4, 9));
         writer->Close();
         EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+    }
+}
+
+TEST_F(RepairTest, FreeSpaceNeverGivesARecordBackFromItsBytes)
+{
+    // A job's short label and a description that starts with "HTIME" hold the prefix of a whole
+    // entry: three zero bytes and "H" make the length word 72. Free space keeps a freed block's
+    // bytes, and a reading that looks inside free space for records a damaged length word may
+    // have hidden must not find that one.
+    const auto entryPrefixes = [](const QByteArray& file) {
+        return file.count(lengthWordOf(72) + "TIME");
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(HVNDocument&)> free;
+    };
+    const Case cases[] = {
+        {"the job deleted",
+         [](HVNDocument& doc) { ASSERT_TRUE(doc.GetJobList()->Item.front()->Delete()); }},
+        {"the job, read as a short block, grown and moved to the end of the file",
+         [](HVNDocument& doc) {
+             const HVNJobPtr job = doc.GetJobList()->Item.front();
+             job->LastRate = 31;
+             ASSERT_TRUE(job->DoCommit());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testfile::write(path(), QByteArray());
+        QFile::remove(path());
+        {
+            auto doc = open();
+            auto job = doc->NewJob();
+            job->Label = QStringLiteral("Hedges");
+            job->Description = QStringLiteral("HTIME sheet, front and back hedges, twice a year");
+            ASSERT_TRUE(job->DoCommit());
+            storedEntry(*doc, job->ID(), Date(2024, 5, 2, 8), Date(2024, 5, 2, 12));
+            doc->Close();
+        }
+        QByteArray stored = bytes();
+        ASSERT_EQ(entryPrefixes(stored), 2); // the entry, and the image in the job
+        if (QString(c.what).contains("short")) {
+            // The job block cut to 400 bytes, as a damaged or foreign file can hold it.
+            const qsizetype at = stored.indexOf("JOB_") - 4;
+            stored.remove(at + 400, 520 - 400);
+            qToBigEndian<int32_t>(400, reinterpret_cast<uchar*>(stored.data() + at));
+        }
+        auto doc = openWith(stored);
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(doc->damageOffset(), -1);
+        c.free(*doc);
+        doc->Close();
+        messages.texts.clear();
+        auto again = readOnly();
+        EXPECT_EQ(again->damageOffset(), -1);
+        EXPECT_EQ(again->TableOf("TIME")->blocks.Keys(), std::vector<int64_t>{1000});
+        again->Close();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_TRUE(copies().isEmpty());
+    }
+}
+
+TEST_F(RepairTest, FilesTheFuzzersFoundReadTheSameOnceRepairedAndWritten)
+{
+    // Damaged files with a second settings block that holds an entry's prefix: the opening
+    // repairs the damage and frees the surplus settings block, and the next reading must not
+    // find a record in the free space.
+    for (const char* seed : {"/resync/surplus-settings-block-holding-an-entry",
+                             "/parsefile/freed-block-holding-an-entry"}) {
+        SCOPED_TRACE(seed);
+        removeCopies();
+        const QByteArray found = read(QStringLiteral(HOURVANE_FUZZ_CORPUS) + seed);
+        ASSERT_FALSE(found.isEmpty());
+        testfile::write(path(), found);
+        Records first;
+        {
+            auto reader = readOnly();
+            ASSERT_NE(reader->damageOffset(), -1);
+            first = recordsOf(*reader);
+        }
+        auto writer = openWith(found);
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(writer->RepairDamage());
+        storedEntry(*writer, 1000, Date(2025, 2, 3, 8), Date(2025, 2, 3, 9));
+        writer->Close();
+        messages.texts.clear();
+        auto again = readOnly();
+        EXPECT_EQ(again->damageOffset(), -1);
+        const Records now = recordsOf(*again);
+        for (const auto& [key, payload] : first) {
+            EXPECT_EQ(now.count(key), 1u) << key.first.toStdString() << " " << key.second;
+        }
+        EXPECT_EQ(now.size(), first.size() + 1);
         EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
     }
 }
