@@ -176,16 +176,17 @@ void JobListWindow::UpdateUI()
     if (!mSelectedJob) {
         // The handlers do nothing meanwhile: no job is selected.
         EditJobLabel->setText(QString());
-        EditJobNote->setPlainText(QString());
+        EditJobNote->setText(QString());
         EditPayRate->setText(QString());
         CalcOvertimeBox->setChecked(false);
         return;
     }
-    // Each field's handler writes the value straight back into the job; only the rate comes
-    // back changed, rounded to cents by the currency field.
+    // Each field's handler writes the value straight back into the job. What comes back
+    // changed: the rate, rounded to cents by the currency field, and a description read from
+    // the file longer than the notes field takes, cut to the field's first 250 characters.
     const HVNJobPtr job = mSelectedJob;
     EditJobLabel->setText(job->ShownLabel());
-    EditJobNote->setPlainText(job->Description);
+    EditJobNote->setText(job->Description);
     EditPayRate->setValue(Variant(job->LastRate));
     CalcOvertimeBox->setChecked(job->CalculateOvertime);
 }

@@ -250,15 +250,13 @@ void QuickEntryWindow::actionButton_Action()
     entry->Job = job->ID();
     entry->StartTime = *start;
     entry->EndTime = *end;
-    // An empty note field makes no note: the entry has none (0).
-    if (!noteField->text().isEmpty()) {
-        const HVNNoteBlockPtr note = mDocument->NewNote();
-        note->Text = noteField->text();
-        if (!note->DoCommit()) {
-            return;
-        }
-        entry->Note = note->ID();
+    // Every quick entry gets a note of its own, an empty note field included.
+    const HVNNoteBlockPtr note = mDocument->NewNote();
+    note->Text = noteField->text();
+    if (!note->DoCommit()) {
+        return;
     }
+    entry->Note = note->ID();
     if (!entry->DoCommit()) {
         return;
     }

@@ -17,7 +17,7 @@ class QRadioButton;
 // "Quick Entry": records one time entry in one step. The user names a job (typed, or picked
 // from the job labels), gives a number of minutes and an optional note, and says whether the
 // minutes end now or start now. "Save" creates the job when no job has that label, then the
-// note (when one was typed) and the entry, each written at once, and closes; "Cancel" (or
+// note (an empty one too) and the entry, each written at once, and closes; "Cancel" (or
 // Escape) closes without writing anything. Both combo boxes complete typed text from their
 // rows in the field itself; no list opens while typing.
 //

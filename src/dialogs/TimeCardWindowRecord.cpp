@@ -123,13 +123,14 @@ HVNJobPtr TimeCardWindow::recordJob(HVNDocument& document)
 bool TimeCardWindow::recordNote(HVNDocument& document, int64_t& noteID)
 {
     const QString text = mEditNote->text();
+    HVNNoteBlockPtr note = mNoteList->noteByIDMatch(mCard->Note);
     if (text.isEmpty()) {
         // An emptied note field takes the note off this entry. The note itself is left as it
-        // is: another entry may show it too.
-        noteID = 0;
+        // is: another entry may show it too. A note that is empty itself (quick entry writes
+        // one for an empty note field) was not emptied here, and the entry keeps it.
+        noteID = note && note->Text.isEmpty() ? note->ID() : 0;
         return true;
     }
-    HVNNoteBlockPtr note = mNoteList->noteByIDMatch(mCard->Note);
     if (!note) {
         note = mRecordedNote ? mRecordedNote : document.NewNote();
     }

@@ -70,6 +70,11 @@ QString StoredTextArea::cut(const QString& text, int64_t characters, int64_t byt
     return kept;
 }
 
+void StoredTextArea::setText(const QString& text)
+{
+    setPlainText(cut(text, mMaxCharacters, mMaxBytes));
+}
+
 QString StoredTextArea::fitting(const QString& text) const
 {
     // Positions in a plain-text document are positions in its plain text: a line break is

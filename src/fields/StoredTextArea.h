@@ -8,8 +8,9 @@
 // `maxCharacters` characters (a character outside the Basic Multilingual Plane, two UTF-16
 // units, counts as one) and `maxBytes` bytes of UTF-8. At the limit a typed key is refused,
 // and a paste, a drop or a composed text is cut (at a character boundary) to what fits in
-// place of the selection; the text already in the field is never touched, not even a longer
-// text set by the program (that one only refuses further keys until it is shorter).
+// place of the selection; the text already in the field is never pushed out. A text that the
+// program shows with setText is cut to the field's limits as well, so that the field never
+// holds more than it takes.
 class StoredTextArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ class StoredTextArea : public QPlainTextEdit
 public:
     StoredTextArea(int64_t maxCharacters, int64_t maxBytes, QWidget* parent = nullptr);
 
+    // Shows `text` in place of the whole text, cut to its first `maxCharacters` characters
+    // within `maxBytes` bytes.
+    void setText(const QString& text);
     // What fits of `text` in place of the selection (at the caret when nothing is selected).
     QString fitting(const QString& text) const;
 

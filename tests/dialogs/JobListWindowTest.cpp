@@ -425,6 +425,52 @@ TEST_F(JobListWindowTest, NotesAtTheirLimitRefuseKeysAndCutPastes)
     EXPECT_EQ(reread()->GetJobList()->Item[0]->Description, accented);
 }
 
+// A description that the file holds longer than the notes field takes (254 bytes written by
+// another program) shows as its first 250 characters, a character outside the Basic
+// Multilingual Plane counting as one, and "Save" stores what is shown: the field, the job and
+// the file agree, at once and after a reopen.
+TEST_F(JobListWindowTest, ADescriptionLongerThanTheNotesFieldIsShownAndSavedCut)
+{
+    const QString a = "a", e = QString(QChar(0xE9));
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const struct
+    {
+        const char* what;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {"254 ASCII characters", a.repeated(254), a.repeated(250)},
+        {"250 ASCII characters", a.repeated(250), a.repeated(250)},
+        {"accented letters past the 250th", a.repeated(248) + e.repeated(3),
+         a.repeated(248) + e.repeated(2)},
+        {"a four-byte character as the 250th", a.repeated(249) + smile + "b",
+         a.repeated(249) + smile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HVNJobPtr roof = doc->GetJobList()->Item[2];
+        roof->Description = c.stored;
+        ASSERT_TRUE(roof->DoCommit());
+        doc = reread();
+        ASSERT_EQ(doc->GetJobList()->Item[2]->Description, c.stored);
+
+        // "Edit Jobs...", then the job's row.
+        openWindow();
+        clickRow(2);
+        EXPECT_EQ(window->EditJobNote->toPlainText(), c.shown);
+        EXPECT_EQ(doc->GetJobList()->Item[2]->Description, c.shown);
+        click(window->PushButton1);
+        EXPECT_FALSE(window->isVisible());
+
+        doc = reread();
+        EXPECT_EQ(doc->GetJobList()->Item[2]->Description, c.shown);
+        openWindow(idOf("Roof"));
+        EXPECT_EQ(window->EditJobNote->toPlainText(), c.shown);
+        click(window->PushButton2);
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
 TEST_F(JobListWindowTest, DeletingJobs)
 {
     openWindow(idOf("Kitchen"));

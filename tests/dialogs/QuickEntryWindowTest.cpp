@@ -294,7 +294,7 @@ TEST_F(QuickEntryWindowTest, EndingNowAndStartingNow)
 
 // A typed label names the first job with that label in any letter case, disabled jobs too; a
 // new label makes exactly one job, written before the note and the entry. An empty note field
-// makes no note.
+// makes a note too, which the file keeps as one blank, and the entry refers to it.
 TEST_F(QuickEntryWindowTest, TheJobAndTheNoteOfTheEntry)
 {
     const struct
@@ -304,11 +304,13 @@ TEST_F(QuickEntryWindowTest, TheJobAndTheNoteOfTheEntry)
         const char* job;
         int newJobs;
         const char* written; // the types of the blocks appended, in order
+        const char* stored;  // the note's text as the file reads back
     } cases[] = {
-        {"garden", "Weeding", "Garden", 0, "NOTE TIME"},
-        {"OLD BARN", "", "Old Barn", 0, "TIME"},
-        {"Porch", "Front steps", "Porch", 1, "JOB_ NOTE TIME"},
-        {"porch", "", "Porch", 0, "TIME"},
+        {"garden", "Weeding", "Garden", 0, "NOTE TIME", "Weeding"},
+        {"OLD BARN", "", "Old Barn", 0, "NOTE TIME", " "},
+        {"Porch", "Front steps", "Porch", 1, "JOB_ NOTE TIME", "Front steps"},
+        {"porch", "", "Porch", 0, "NOTE TIME", " "},
+        {"Shed", "", "Shed", 1, "JOB_ NOTE TIME", " "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -320,19 +322,22 @@ TEST_F(QuickEntryWindowTest, TheJobAndTheNoteOfTheEntry)
             QTest::keyClick(w.noteField, Qt::Key_Return);
         });
         ASSERT_NE(entry, nullptr);
+        // The note as the window left it: its text as typed, the entry referring to it.
+        const HVNNoteBlockPtr made = doc->GetNoteList()->noteByIDMatch(entry->Note);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Text, c.note);
         const HVNDocumentPtr fresh = reread();
-        const HVNJobPtr job = fresh->GetJobList()->jobByIDMatch(entry->Job);
+        const HVNTimeCardPtr stored = fresh->GetTimeCard(entry->ID());
+        ASSERT_NE(stored, nullptr);
+        const HVNJobPtr job = fresh->GetJobList()->jobByIDMatch(stored->Job);
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->Label, c.job);
         EXPECT_EQ(count(fresh, "JOB_"), jobsBefore + c.newJobs);
-        EXPECT_EQ(count(fresh, "NOTE"), notesBefore + (*c.note ? 1 : 0));
-        const HVNNoteBlockPtr note = fresh->GetNoteList()->noteByIDMatch(entry->Note);
-        if (*c.note) {
-            ASSERT_NE(note, nullptr);
-            EXPECT_EQ(note->Text, c.note);
-        } else {
-            EXPECT_EQ(entry->Note, 0);
-        }
+        EXPECT_EQ(count(fresh, "NOTE"), notesBefore + 1);
+        EXPECT_EQ(stored->Note, made->ID());
+        const HVNNoteBlockPtr note = fresh->GetNoteList()->noteByIDMatch(stored->Note);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->Text, c.stored);
         QStringList written;
         const QByteArray all = bytes();
         for (qsizetype at = sizeBefore; at < all.size();

@@ -390,6 +390,8 @@ TEST_F(TimeCardRecordTest, TheNoteFieldMakesChangesOrTakesOffTheNote)
         {"a typed note on an entry without one", nullptr, "Mowed", false},
         {"a changed note", "Mowed", "Mowed and raked", true},
         {"an emptied note", "Mowed", "", false},
+        // Quick entry's note of an empty note field, not yet read back as its blank.
+        {"an empty note left empty", "", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -420,12 +422,13 @@ TEST_F(TimeCardRecordTest, TheNoteFieldMakesChangesOrTakesOffTheNote)
         const HVNNoteListPtr notes = reread->GetNoteList();
         const HVNTimeCardPtr stored = reread->GetTimeCard(card->ID());
         const HVNNoteBlockPtr shown = notes->noteByIDMatch(stored->Note);
-        if (*c.typed == 0) {
+        if (*c.typed == 0 && !c.sameNote) {
             EXPECT_EQ(stored->Note, 0);
             EXPECT_EQ(shown, nullptr) << "the entry shows no note anywhere";
         } else {
             ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(shown->Text, QString::fromUtf8(c.typed));
+            // An empty text reads back as its blank.
+            EXPECT_EQ(shown->Text, *c.typed ? QString::fromUtf8(c.typed) : QStringLiteral(" "));
             EXPECT_EQ(stored->Note == noteID, c.sameNote);
         }
         if (c.before && !c.sameNote) {
