@@ -88,9 +88,9 @@ TEST_F(RandomRepairTest, EveryWholeRecordOutlivesRandomDamage)
     // HOURVANE_REPAIR_VARIANTS and HOURVANE_REPAIR_SEED make a longer or another run. With the
     // sanitizers, which make each variant several times slower, fewer.
 #ifdef HOURVANE_SANITIZED
-    const int defaultCount = 160;
+    const int defaultCount = 300;
 #else
-    const int defaultCount = 800;
+    const int defaultCount = 3000;
 #endif
     const int variantCount = qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS") > 0
                                  ? qEnvironmentVariableIntValue("HOURVANE_REPAIR_VARIANTS")
