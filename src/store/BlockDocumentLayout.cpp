@@ -45,16 +45,18 @@ struct Option
     bool needsNext = false;
 };
 
-// Calls found(at) for every place `at` from `from` on where a whole prefix could stand with a
-// type of four printable characters and a length that ends inside the file, in order. Most
-// bytes of a file rule such places out, so the bytes are looked at sixteen at a time.
+// Calls found(at), in order, for every place `at` from `from` to before `to` where a whole
+// prefix could stand with a type of four printable characters and a length that ends inside the
+// file (of `size` bytes), until found answers true; answers whether it did. Most bytes of a file
+// rule such places out, so the bytes are looked at sixteen at a time.
 template<typename Found>
-void forEachPrintableType(const char* base, int64_t size, int64_t from, Found&& found)
+bool anyPrintableType(const char* base, int64_t size, int64_t from, int64_t to, Found&& found)
 {
     const auto plausibleAt = [&](int64_t at) {
         const int64_t length = readLengthWord(base + at);
         return length >= kMinBlock && length <= size - at;
     };
+    to = std::min(to, size - kPrefixSize + 1);
     int64_t at = from;
 #ifdef __SSE2__
     // The types of the sixteen places from `at` lie in the nineteen bytes from at + 4: a mask of
@@ -68,24 +70,25 @@ void forEachPrintableType(const char* base, int64_t size, int64_t from, Found&& 
         return static_cast<uint32_t>(_mm_movemask_epi8(
             _mm_and_si128(_mm_cmpgt_epi8(signedBytes, below), _mm_cmplt_epi8(signedBytes, above))));
     };
-    for (; at + 4 + 32 <= size; at += 16) {
+    for (; at + 16 <= to && at + 4 + 32 <= size; at += 16) {
         const uint32_t mask =
             printableMask(base + at + 4) | (printableMask(base + at + 4 + 16) << 16);
         uint32_t places = mask & (mask >> 1) & (mask >> 2) & (mask >> 3) & 0xffffu;
         while (places != 0) {
             const int64_t place = at + __builtin_ctz(places);
             places &= places - 1;
-            if (plausibleAt(place)) {
-                found(place);
+            if (plausibleAt(place) && found(place)) {
+                return true;
             }
         }
     }
 #endif
-    for (; at + kPrefixSize <= size; ++at) {
-        if (isPrintableType(base + at + 4) && plausibleAt(at)) {
-            found(at);
+    for (; at < to; ++at) {
+        if (isPrintableType(base + at + 4) && plausibleAt(at) && found(at)) {
+            return true;
         }
     }
+    return false;
 }
 
 } // namespace
@@ -133,14 +136,10 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
 // Whether a block that holds a record starts after `from` and before `to`.
 bool BlockDocument::liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to)
 {
-    for (int64_t at = from + 1; at < to; ++at) {
+    return anyPrintableType(base, size, from + 1, to, [&](int64_t at) {
         int64_t length = 0;
-        if (plausiblePrefixAt(base, size, at) &&
-            holdsRecord(candidateAt(base, size, at, &length))) {
-            return true;
-        }
-    }
-    return false;
+        return holdsRecord(candidateAt(base, size, at, &length));
+    });
 }
 
 // The reading of the bytes from `from` to the end of the file that keeps the most bytes in
@@ -155,12 +154,13 @@ void BlockDocument::readBestCover(const char* base, int64_t size, int64_t from,
 {
     std::vector<Option> options;
     options.reserve(pieces.capacity());
-    forEachPrintableType(base, size, from, [&](int64_t at) {
+    anyPrintableType(base, size, from, size, [&](int64_t at) {
         int64_t length = 0;
         const Candidate found = candidateAt(base, size, at, &length);
         if (found != Candidate::None) {
             options.push_back({at, length, holdsRecord(found), needsNext(found)});
         }
+        return false;
     });
     const std::size_t count = options.size();
     // The first option at `offset` or after it, which lies after option `i` (count: anywhere).
