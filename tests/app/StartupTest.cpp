@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -343,10 +344,15 @@ TEST_F(AppTest, EachDataFileOpensOnceInAWindowOfItsOwn)
     EXPECT_TRUE(second->documentFile.sameFileAs(FolderItem(b)));
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
 
-    // The same file again, also by another spelling of its path or through a link: its window
-    // comes to the front; no second window or document.
+    // The same file again, also by another spelling of its path, through a link, by a hard
+    // link or with a ".." after a link to a folder inside "files": its window comes to the
+    // front; no second window or document.
     QFile::link(a, path("link.hvndb"));
-    for (const QString& same : {a, path("files/../files/Work.hvndb"), path("link.hvndb")}) {
+    ::link(QFile::encodeName(a).constData(), QFile::encodeName(path("hard.hvndb")).constData());
+    QDir().mkpath(path("files/inner"));
+    QFile::link(path("files/inner"), path("inner"));
+    for (const QString& same : {a, path("files/../files/Work.hvndb"), path("link.hvndb"),
+                                path("hard.hvndb"), path("inner/../Work.hvndb")}) {
         SCOPED_TRACE(same.toStdString());
         const HVNDocumentPtr document = first->document();
         app->Event_OpenDocument(FolderItem(same));
@@ -360,6 +366,52 @@ TEST_F(AppTest, EachDataFileOpensOnceInAWindowOfItsOwn)
     EXPECT_EQ(mainWindows().size(), 3);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(quitRequests, 0);
+    EXPECT_FALSE(QFileInfo::exists(path("Work.hvndb")));
+}
+
+// A file named on the command line with a ".." after a link to a folder is the file the system
+// finds there: the existing one is opened with its entries, and no other file is made where the
+// ".." would lead if it were read as text.
+TEST_F(AppTest, AFileArgumentIsReadAsTheSystemReadsIt)
+{
+    const QString real = path("real/Documents/Hourvane Data");
+    QDir().mkpath(path("real/Documents"));
+    QDir().mkpath(path("user"));
+    ASSERT_TRUE(QFile::link(path("real/Documents"), path("user/dl")));
+    {
+        ASSERT_TRUE(std::make_shared<HVNDocument>()->Create(FolderItem(real)));
+        auto doc = std::make_shared<HVNDocument>();
+        ASSERT_TRUE(doc->Open(FolderItem(real)));
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(doc->NewTimeCard()->DoCommit());
+        }
+        doc->Close();
+    }
+    const QString current = QDir::currentPath();
+    const struct
+    {
+        const char* what;
+        QString argument;
+    } cases[] = {
+        {"absolute", path("user/dl/../Documents/Hourvane Data")},
+        {"from the current folder", "user/dl/../Documents/Hourvane Data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAgain();
+        ASSERT_TRUE(QDir::setCurrent(path("")));
+        app->RaiseStartupEvents({c.argument});
+        QDir::setCurrent(current);
+
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
+        EXPECT_EQ(quitRequests, 0);
+        ASSERT_EQ(mainWindows().size(), 1);
+        const HVNDocumentPtr document = mainWindows()[0]->document();
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->getFile().NativePath(), FolderItem(real).NativePath());
+        EXPECT_EQ(document->TableOf("TIME")->blocks.Count(), 20u);
+        EXPECT_FALSE(QFileInfo::exists(path("user/Documents")));
+    }
 }
 
 TEST_F(AppTest, CheckForOpenFileSkipsClosedWindows)

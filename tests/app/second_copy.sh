@@ -5,11 +5,15 @@
 # and runtime folder) that reaches the same data file through a link to the file or to its
 # folder stops at the data file's lock, says that a copy is already running and ends with 0,
 # the first copy and the file untouched. Once the first copy has quit, the copy through the
-# link opens the file and locks it beside the file itself.
-# Usage: second_copy.sh <build folder>
+# link opens the file and locks it beside the file itself. A file named on the command line
+# with ".." after a link to a folder is the file the system finds there: the existing file is
+# opened, with its entries, and no other file is made.
+# Usage: second_copy.sh <build folder> <make_report_fixture program> <list_entries program>
 set -euo pipefail
 
 build=$1
+make_fixture=$2
+list_entries=$3
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
@@ -73,5 +77,24 @@ wait_main_windows "$linked" 1
 [ "$(holder_of "$data_lock")" = "$linked" ] || fail "the file is not locked beside itself"
 [ ! -e "$work/linked/Documents/.Hourvane Data.lock" ] || fail "a lock beside the link"
 quit_with_ctrl_q "$linked"
+
+step "a file named with \"..\" after a link to a folder is the file the system finds there"
+mkdir -p "$work/real/Documents" "$work/user"
+"$make_fixture" "$work/real/Documents/Hourvane Data" "$work/expected-export" ||
+    fail "could not write the data file with entries"
+ln -s "$work/real/Documents" "$work/user/dl"
+entries_before=$("$list_entries" "$work/real/Documents/Hourvane Data")
+[ -n "$entries_before" ] || fail "the data file has no entries"
+(cd "$work" && exec "$exe" "user/dl/../Documents/Hourvane Data") 2>>"$work/program.log" &
+dotted=$!
+pids+=("$dotted")
+wait_main_windows "$dotted" 1
+[ "$(holder_of "$work/real/Documents/.Hourvane Data.lock")" = "$dotted" ] ||
+    fail "the existing data file is not the one opened"
+[ "$(ls -A "$work/user")" = dl ] || fail "another file was made: $(ls -AR "$work/user")"
+quit_with_ctrl_q "$dotted"
+[ "$("$list_entries" "$work/real/Documents/Hourvane Data")" = "$entries_before" ] ||
+    fail "the entries of the data file changed"
+[ "$(ls -A "$work/user")" = dl ] || fail "another file was made: $(ls -AR "$work/user")"
 
 echo "second copy: ok"
