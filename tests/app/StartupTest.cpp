@@ -226,6 +226,17 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
          }},
         {"its folder is a link",
          [&] { return QDir().mkpath(home()) && QFile::link(shared, home() + "/Documents"); }},
+        // Another name of the file in a folder of its own: the lock file beside it is not the
+        // other copy's, the lock on the file itself is.
+        {"the data file is a hard link",
+         [&] {
+             return QDir().mkpath(home() + "/Documents") &&
+                    ::link(QFile::encodeName(sharedFile).constData(),
+                           QFile::encodeName(dataFile()).constData()) == 0;
+         }},
+    };
+    const auto listing = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,10 +250,14 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
         testfile::write(sharedFile, openedDataFile());
         ASSERT_TRUE(c.link());
 
+        const bool hardLink =
+            !QFileInfo(dataFile()).isSymLink() && !QFileInfo(home() + "/Documents").isSymLink();
         {
-            // The copy that opened the file by its own path holds it.
-            locktest::OtherHolder holder(sharedLock, true, 60000);
-            ASSERT_TRUE(holder.locked());
+            // The copy that opened the file by its own path holds its lock file and the file.
+            locktest::OtherHolder lockFile(sharedLock, true, 60000);
+            locktest::OtherHolder itself(sharedFile, false, 60000);
+            ASSERT_TRUE(lockFile.locked());
+            ASSERT_TRUE(itself.locked());
             startAgain();
 
             app->RaiseStartupEvents({});
@@ -251,21 +266,25 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
             EXPECT_EQ(quitRequests, 1);
             EXPECT_TRUE(mainWindows().isEmpty());
             EXPECT_EQ(testfile::read(sharedFile), openedDataFile());
+            if (hardLink) {
+                EXPECT_EQ(listing(home() + "/Documents"), QStringList{"Hourvane Data"});
+            }
         }
 
-        // Once that copy has ended, this one opens the file, and its lock stands beside the
-        // file itself, where the other path meets it, not beside the link.
+        // Once that copy has ended, this one opens the file, and its lock file stands beside
+        // the file itself, where the other path meets it, not beside a symbolic link; a hard
+        // link is a name of the file as good as the other, and its lock file stands beside it
+        // (the other copy's, left where it was killed, is free).
         startAgain();
         app->RaiseStartupEvents({});
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
         ASSERT_EQ(mainWindows().size(), 1);
         EXPECT_TRUE(QFileInfo(sharedLock).isFile());
-        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({".Hourvane Data.lock", "Hourvane Data"}));
+        EXPECT_EQ(listing(shared), QStringList({".Hourvane Data.lock", "Hourvane Data"}));
         if (!QFileInfo(home() + "/Documents").isSymLink()) {
-            EXPECT_EQ(QDir(home() + "/Documents")
-                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"Hourvane Data"});
+            EXPECT_EQ(listing(home() + "/Documents"),
+                      hardLink ? QStringList({".Hourvane Data.lock", "Hourvane Data"})
+                               : QStringList{"Hourvane Data"});
         }
     }
 }

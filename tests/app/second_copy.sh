@@ -4,10 +4,11 @@
 # session stops at the single-instance lock; one in a session of its own (another home folder
 # and runtime folder) that reaches the same data file through a link to the file or to its
 # folder stops at the data file's lock, says that a copy is already running and ends with 0,
-# the first copy and the file untouched. Once the first copy has quit, the copy through the
-# link opens the file and locks it beside the file itself. A file named on the command line
-# with ".." after a link to a folder is the file the system finds there: the existing file is
-# opened, with its entries, and no other file is made.
+# the first copy and the file untouched. A hard link to the data file, another name of it in a
+# folder of its own, is refused by the lock on the file itself. Once the first copy has quit,
+# the copy through the link opens the file and locks it beside the file itself. A file named
+# on the command line with ".." after a link to a folder is the file the system finds there:
+# the existing file is opened, with its entries, and no other file is made.
 # Usage: second_copy.sh <build folder> <make_report_fixture program> <list_entries program>
 set -euo pipefail
 
@@ -45,12 +46,12 @@ grep -qF "$instance_lock is held by another process ($first)." "$work/program.lo
     fail "the second copy was not stopped by the single-instance lock"
 
 # Starts a copy in a session of its own (home folder $1) and answers its message: a copy is
-# already running.
+# already running. It is stopped at the lock named $2 (the data file's lock file unless given).
 refused_in_own_session() {
-    local home=$1
+    local home=$1 held=${2:-$data_lock}
     mkdir -m 700 "$home.runtime"
     HOME=$home XDG_RUNTIME_DIR=$home.runtime run_answering 1
-    grep -qF "$data_lock is held by another process ($first)." "$work/program.log" ||
+    grep -qF "$held is held by another process ($first)." "$work/program.log" ||
         fail "the copy through the link was not stopped by the data file's lock"
     kill -0 "$first" 2>/dev/null || fail "the first copy ended"
     [ "$(md5sum "$data_file")" = "$before" ] || fail "the data file was changed"
@@ -67,6 +68,12 @@ step "a copy of another session, its documents folder a link to the first one's,
 mkdir -p "$work/folder-linked"
 ln -s "$HOME/Documents" "$work/folder-linked/Documents"
 refused_in_own_session "$work/folder-linked"
+
+step "a copy of another session, its data file a hard link to the first one's, is refused"
+mkdir -p "$work/hard/Documents"
+ln "$data_file" "$work/hard/Documents/Hourvane Data"
+refused_in_own_session "$work/hard" "$work/hard/Documents/Hourvane Data"
+[ "$(ls -A "$work/hard/Documents")" = "Hourvane Data" ] || fail "a lock file left beside the link"
 
 step "after the first copy's quit, the copy through the link opens the file"
 quit_with_ctrl_q "$first"
