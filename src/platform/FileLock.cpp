@@ -11,9 +11,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -80,25 +83,15 @@ bool hasOpen(const QByteArray& proc, const struct stat& file)
     return found;
 }
 
-// Whether the process named by the held lock file `file` (opened from `name`) is a living copy
-// of this program that has the file open. Answers false while the file does not (yet) name a
-// process: a taker locks the file first and names itself after, so for a moment a held lock
-// file is empty or still names the process that left it. A process that is ending (killed, its
-// memory being freed) still holds its locks until its files close. A process id is used again
-// once its process has gone, so one that now names another program, or a process that does
-// not have the file open, is no holder to refuse for: whatever still holds the lock (a child
-// that a library made without starting another program in it shares its parent's open files)
-// is waited for like a holder on its way out.
-bool holderIsLivingCopy(const QByteArray& name, const struct stat& file)
+// Whether the process `pid` is a living copy of this program that has the file open. A process
+// that is ending (killed, its memory being freed) still holds its locks until its files close.
+// A process id is used again once its process has gone, so one that now names another program,
+// or a process that does not have the file open, is no holder to refuse for: whatever still
+// holds the lock (a child that a library made without starting another program in it shares
+// its parent's open files) is waited for like a holder on its way out.
+bool isLivingCopy(qlonglong pid, const struct stat& file)
 {
-    const QByteArray contents = readSmallFile(name);
-    const qsizetype end = contents.indexOf('\n');
-    if (end <= 0) {
-        return false; // empty, or its first line not yet written whole
-    }
-    bool ok = false;
-    const qlonglong pid = contents.left(end).toLongLong(&ok);
-    if (!ok || pid <= 0) {
+    if (pid <= 0) {
         return false;
     }
     const QByteArray proc = "/proc/" + QByteArray::number(pid);
@@ -131,6 +124,50 @@ bool holderIsLivingCopy(const QByteArray& name, const struct stat& file)
         }
     }
     return hasOpen(proc, file);
+}
+
+// The process id that the held lock file `name` names on its first line; 0 while it names
+// none: a taker locks the file first and names itself after, so for a moment a held lock file
+// is empty or still names the process that left it.
+qlonglong namedHolder(const QByteArray& name)
+{
+    const QByteArray contents = readSmallFile(name);
+    const qsizetype end = contents.indexOf('\n');
+    if (end <= 0) {
+        return 0; // empty, or its first line not yet written whole
+    }
+    bool ok = false;
+    const qlonglong pid = contents.left(end).toLongLong(&ok);
+    return ok ? pid : 0;
+}
+
+// The processes that took the kernel's flock locks on the file, as the kernel lists them in
+// /proc/locks ("1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF"; a line with
+// "->" is a taker waiting for the lock). Lines are matched by the inode alone, since the device
+// the list gives is not always the one stat gives (btrfs); isLivingCopy then looks for the file
+// itself among the holder's open files.
+QList<qlonglong> flockHolders(const struct stat& file)
+{
+    QList<qlonglong> holders;
+    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return holders;
+    }
+    QByteArray list;
+    char chunk[8192];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+        list.append(chunk, static_cast<qsizetype>(qMax<ssize_t>(got, 0)));
+    }
+    ::close(fd);
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(file.st_ino));
+    for (const QByteArray& line : list.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5].endsWith(inode)) {
+            holders << fields[4].toLongLong();
+        }
+    }
+    return holders;
 }
 
 // What the lock file says about its holder.
@@ -185,6 +222,28 @@ void tellUnavailable(const QString& path, int error)
 {
     std::fprintf(stderr, "Hourvane: no lock can be made at %s (%s); going on without one.\n",
                  QFile::encodeName(path).constData(), std::strerror(error));
+}
+
+// What a taker does whose flock was refused with `error`, its own open file closed: gives up
+// when no lock can be had there (Unavailable), or when the holder, as `holder` finds it (its
+// process id, 0 when not known, and whether it is a living copy), is a living copy or has
+// been waited for long enough (Held); otherwise nothing: it waits and tries again.
+std::optional<FileLock::Result>
+judgeRefusal(const QString& path, int error, const QElapsedTimer& waited,
+             const std::function<std::pair<qlonglong, bool>()>& holder)
+{
+    if (error != EWOULDBLOCK && error != EINTR) {
+        tellUnavailable(path, error);
+        return FileLock::Result::Unavailable;
+    }
+    const auto [pid, living] = holder();
+    if (living || waited.elapsed() >= FileLock::kHolderWaitMilliseconds) {
+        std::fprintf(stderr, "Hourvane: %s is held by another process%s.\n",
+                     QFile::encodeName(path).constData(),
+                     pid > 0 ? (" (" + QByteArray::number(pid) + ")").constData() : "");
+        return FileLock::Result::Held;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -281,19 +340,71 @@ std::unique_ptr<FileLock> FileLock::Take(const QString& path, Result* result)
         }
         const int lockError = errno;
         ::close(fd); // closed first: a holder in this process is found by its own open file
-        if (lockError != EWOULDBLOCK && lockError != EINTR) {
-            tellUnavailable(path, lockError);
-            answer(Result::Unavailable);
-            return nullptr;
-        }
-        if (holderIsLivingCopy(name, info) || waited.elapsed() >= kHolderWaitMilliseconds) {
-            const QByteArray holder = readSmallFile(name);
-            const QByteArray pid = holder.left(qMax(holder.indexOf('\n'), 0));
-            std::fprintf(stderr, "Hourvane: %s is held by another process%s.\n", name.constData(),
-                         pid.isEmpty() ? "" : (" (" + pid + ")").constData());
-            answer(Result::Held);
+        const auto refused = judgeRefusal(path, lockError, waited, [&] {
+            const qlonglong holder = namedHolder(name);
+            return std::pair(holder, isLivingCopy(holder, info));
+        });
+        if (refused) {
+            answer(*refused);
             return nullptr;
         }
         QThread::msleep(kPollMilliseconds);
     }
+}
+
+std::unique_ptr<FileLock> FileLock::TakeOnFile(const QString& path, Result* result)
+{
+    const auto answer = [result](Result r) {
+        if (result) {
+            *result = r;
+        }
+    };
+    const QByteArray name = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // Opened for reading only: the descriptor serves the lock and nothing else. O_NONBLOCK:
+        // a FIFO in the file's place would otherwise wait for a writer.
+        const int fd = path.isEmpty()
+                           ? -1
+                           : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat info;
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            answer(Result::Unavailable); // not said here: reading the file tells the user why
+            return nullptr;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            answer(Result::Locked);
+            return std::unique_ptr<FileLock>(new FileLock(fd, path, false));
+        }
+        const int lockError = errno;
+        ::close(fd); // closed first: a holder in this process is found by its own open file
+        const auto refused = judgeRefusal(path, lockError, waited, [&] {
+            // Nothing in the file names its holder: the kernel's list of locks does.
+            const QList<qlonglong> holders = flockHolders(info);
+            for (const qlonglong holder : holders) {
+                if (isLivingCopy(holder, info)) {
+                    return std::pair(holder, true);
+                }
+            }
+            return std::pair(holders.isEmpty() ? 0 : holders.first(), false);
+        });
+        if (refused) {
+            answer(*refused);
+            return nullptr;
+        }
+        QThread::msleep(kPollMilliseconds);
+    }
+}
+
+BinaryStream::Identity FileLock::identity() const
+{
+    struct stat info;
+    if (::fstat(mFd, &info) != 0) {
+        return {};
+    }
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BinaryStream.h"
+
 #include <QString>
 #include <memory>
 
@@ -10,7 +12,8 @@
 // id, program name, host, one a line) for people who look at it; a taker that finds it locked
 // reads it only to tell a living copy of the program (refused at once) from a holder on its
 // way in or out (waited for). A symbolic link at the lock's path is never followed: it is
-// replaced by a lock file of the program's own.
+// replaced by a lock file of the program's own. The same kind of lock can also be taken on a
+// file itself, with no lock file (TakeOnFile).
 class FileLock
 {
 public:
@@ -29,12 +32,25 @@ public:
     // to standard error.
     static std::unique_ptr<FileLock> Take(const QString& path, Result* result = nullptr);
 
-    // Releases the lock and removes the lock file.
+    // Locks the file at `path` itself, a regular file that must exist: a kernel lock (flock) on
+    // a descriptor of the file, kept open (and closed in any program started from this one)
+    // while the lock is held. The kernel keys it by the file, not by its name, so every path to
+    // the file, hard links among them, meets the same lock. The file is never written, made or
+    // removed. A holder is found in the kernel's list of locks and judged as for a lock file: a
+    // living copy of this program is refused at once, any other holder waited for a few
+    // seconds. Answers Unavailable, without a word, when the file cannot be opened for reading
+    // or is no regular file (reading it tells the user why); when it cannot be locked, standard
+    // error says why.
+    static std::unique_ptr<FileLock> TakeOnFile(const QString& path, Result* result = nullptr);
+
+    // Releases the lock; removes a lock file that Take made.
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     QString path() const { return mPath; }
+    // Which file the lock holds open.
+    BinaryStream::Identity identity() const;
 
     // How long a lock whose holder is ending, or not yet named in the file, is waited for.
     static constexpr int kHolderWaitMilliseconds = 5000;

@@ -9,8 +9,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FolderItem::FolderItem(const QString& path)
-    : mPath(path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+namespace {
+
+// The absolute path that the system reaches by `path`, written without "." and "..": each ".."
+// is the parent of the folder that the path before it reaches. Where that path ends in a
+// symbolic link, that is the parent of the folder at the end of the link ("dl/.." with dl a
+// link to "real/Documents" is "real"), as the system reads it; elsewhere it is the path without
+// its last part, as before. Parts that do not exist are taken as they are written, so a path
+// the system could not follow is only cleaned as text.
+QString systemPath(const QString& path)
+{
+    const QString absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QString resolved; // empty for the root
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) {
+            continue;
+        }
+        if (part != QLatin1String("..")) {
+            resolved += QLatin1Char('/') + part;
+            continue;
+        }
+        const QByteArray native = QFile::encodeName(resolved);
+        struct stat info;
+        if (!resolved.isEmpty() && ::lstat(native.constData(), &info) == 0 &&
+            S_ISLNK(info.st_mode)) {
+            if (char* real = ::realpath(native.constData(), nullptr)) {
+                resolved = QFile::decodeName(real);
+                std::free(real);
+                if (resolved == QLatin1String("/")) {
+                    resolved.clear();
+                }
+            }
+        }
+        resolved.truncate(qMax<qsizetype>(resolved.lastIndexOf(QLatin1Char('/')), 0));
+    }
+    return resolved.isEmpty() ? QStringLiteral("/") : resolved;
+}
+
+} // namespace
+
+FolderItem::FolderItem(const QString& path) : mPath(path.isEmpty() ? QString() : systemPath(path))
 {
 }
 
@@ -72,12 +111,27 @@ bool FolderItem::Delete() const
 QString FolderItem::canonicalPath() const
 {
     const QString canonical = QFileInfo(mPath).canonicalFilePath();
-    return canonical.isEmpty() ? mPath : canonical;
+    if (!canonical.isEmpty() || mPath.isEmpty() || mPath == QLatin1String("/")) {
+        return canonical.isEmpty() ? mPath : canonical;
+    }
+    // A file still to be made: its folder's canonical path and its name.
+    const QString folder = QFileInfo(Parent().mPath).canonicalFilePath();
+    return folder.isEmpty() ? mPath : QDir(folder).filePath(Name());
 }
 
 bool FolderItem::sameFileAs(const FolderItem& other) const
 {
-    return !isNull() && !other.isNull() && canonicalPath() == other.canonicalPath();
+    if (isNull() || other.isNull()) {
+        return false;
+    }
+    // Two names of one file (hard links) are one file.
+    struct stat mine;
+    struct stat theirs;
+    if (::stat(QFile::encodeName(mPath).constData(), &mine) == 0 &&
+        ::stat(QFile::encodeName(other.mPath).constData(), &theirs) == 0) {
+        return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    }
+    return canonicalPath() == other.canonicalPath();
 }
 
 std::optional<FolderItem> FolderItem::WriteTarget() const

@@ -9,6 +9,10 @@ class FolderItem
 {
 public:
     FolderItem() = default;
+    // The path is made absolute (a relative one is read from the current folder) and written
+    // without "." and "..", each ".." meaning what it means to the system: after a symbolic
+    // link to a folder, the parent of the link's target, not the folder that holds the link.
+    // A path without ".." keeps its links as they are written.
     explicit FolderItem(const QString& path);
 
     bool isNull() const { return mPath.isEmpty(); }
@@ -32,9 +36,12 @@ public:
     // Deletes the file (not a folder); answers whether it is gone.
     bool Delete() const;
 
-    // The canonical path (links resolved) when the item exists, otherwise the cleaned absolute
-    // path. Two items name the same file exactly when these are equal; letter case counts.
+    // The canonical path (links resolved) when the item exists; for one still to be made, its
+    // folder's canonical path and its name (or the path as it is when the folder is missing
+    // too). Letter case counts.
     QString canonicalPath() const;
+    // Whether both items name one file: the same file on the disk when both exist, under any
+    // name (links, hard links), otherwise the same canonical path.
     bool sameFileAs(const FolderItem& other) const;
 
     // The file that a write to this item goes to: the item itself, or, when it is a symbolic

@@ -120,6 +120,7 @@ bool BlockDocument::Close()
     mDamage.clear();
     mStoredTypes.clear();
     mRescueCopy = FolderItem();
+    mFileLock.reset();
     mLock.reset();
     return ok;
 }

@@ -26,8 +26,9 @@ struct QStringHasher
 // document lets wait are made from the file's bytes, kept in memory, when first used). Each
 // committed block is written to the file at once and pushed to the disk before the commit
 // answers; the file is opened only for the length of one operation. While the document is
-// open, a lock file beside the file keeps every other document, in this copy of the program or
-// another, from opening it.
+// open, a lock file beside the file and a kernel lock on the file itself (held on a descriptor
+// kept open for it alone) keep every other document, in this copy of the program or another,
+// from opening it by any of its names.
 //
 // What depends on the kind of file is asked of the concrete document through the protected
 // events below.
@@ -73,15 +74,16 @@ public:
     // its blocks as a reading of the file would (a block not written yet goes last).
     void AddBlockToDatabase(const HVNBlockPtr& block);
     // Commits the header if it changed, closes every block, empties the index and releases
-    // the file's lock. Answers false when the header had to be written and could not be.
+    // the file's locks. Answers false when the header had to be written and could not be.
     bool Close();
     void ConvertBlock(const HVNBlockPtr& source, const HVNBlockPtr& target);
     bool ConvertDocumentToCurrentVersion();
     bool ConvertVersionCheck();
     // Creates a new file holding only a header block. The file is written under a temporary
     // name and renamed into place, so that it never exists half-made; a file of that name that
-    // is empty (left by an interrupted creation) is replaced, any other is kept. Answers false,
-    // and leaves the document unusable, when the file could not be made.
+    // is empty (left by an interrupted creation) is replaced, any other is kept; the file renamed
+    // into place is the one locked. Answers false, and leaves the document unusable, when the
+    // file could not be made.
     bool Create(const FolderItem& file);
     // Copies the file; answers whether a copy was made.
     bool CreateBackup(const std::optional<FolderItem>& target = std::nullopt);
@@ -94,8 +96,8 @@ public:
     FolderItem getFile() const { return mFile; }
     int64_t GetNextID(HVNBlock& block);
     void MatchForList(BlockTableReceiver& list);
-    // Takes the file's lock (unless the document is read-only) and reads the file. Answers
-    // false, with a message, when another document holds the lock or the file cannot be read.
+    // Takes the file's locks (unless the document is read-only) and reads the file. Answers
+    // false, with a message, when another document holds a lock or the file cannot be read.
     virtual bool Open(const FolderItem& file);
     bool ParseFile();
     void RemoveBlockFromDatabase(const HVNBlockPtr& block);
@@ -120,8 +122,8 @@ public:
     void setReadOnly(bool readOnly) { mReadOnly = readOnly; }
     bool isReadOnly() const { return mReadOnly; }
     // Whether the last Open or Create stopped because another copy of the program (or another
-    // document) holds the file's lock. That is said in a message unless `setTellWhenHeld(false)`
-    // was called before: the caller then says it in its own words.
+    // document) holds one of the file's locks. That is said in a message unless
+    // `setTellWhenHeld(false)` was called before: the caller then says it in its own words.
     bool HeldElsewhere() const { return mHeldElsewhere; }
     void setTellWhenHeld(bool tell) { mTellWhenHeld = tell; }
 
@@ -180,7 +182,7 @@ protected:
     // to do once it can no longer be written.
     virtual QString FileKind() const;
     virtual QString ReopenAdvice() const;
-    // Whether opening the file takes its lock file.
+    // Whether opening the file takes its locks: the lock file and the lock on the file itself.
     virtual bool UsesLockFile() const { return true; }
 
     // Whether the records of a type may be made only when first asked for, after the file was
@@ -254,7 +256,11 @@ private:
     void noteFixedSize(int64_t size);
     TypeInfo& typeInfo(uint32_t code);
 
+    // The lock file beside the file, and the kernel lock on the file itself; each answers
+    // false, after refuseAsHeld, when another document holds it.
     bool takeLock();
+    bool lockFileItself();
+    bool refuseAsHeld();
     bool refuseWrite();
     std::unique_ptr<BinaryStream> openForWriting();
     bool prefixIs(BinaryStream& stream, int64_t position, int64_t length, uint32_t type);
@@ -337,6 +343,7 @@ private:
     bool mHaveIdentity = false;
     int64_t mKnownLength = 0;
     std::unique_ptr<FileLock> mLock;
+    std::unique_ptr<FileLock> mFileLock;
     FolderItem mRescueCopy;
     bool mReadOnly = false;
     bool mHeldElsewhere = false;

@@ -38,12 +38,21 @@ bool BlockDocument::Create(const FolderItem& file)
         Header.reset();
         return writeFailed(file);
     }
-    struct stat info;
-    if (::stat(QFile::encodeName(file.NativePath()).constData(), &info) != 0) {
+    // The file renamed into place is locked, not one that stood there before.
+    if (!lockFileItself()) {
         Header.reset();
-        return writeFailed(file);
+        return false;
     }
-    mIdentity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    if (mFileLock) {
+        mIdentity = mFileLock->identity();
+    } else {
+        struct stat info;
+        if (::stat(QFile::encodeName(file.NativePath()).constData(), &info) != 0) {
+            Header.reset();
+            return writeFailed(file);
+        }
+        mIdentity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
     mHaveIdentity = true;
     mKnownLength = bytes.size();
     Header->Pointer = 0;
@@ -56,11 +65,29 @@ bool BlockDocument::Open(const FolderItem& file)
 {
     mFile = file;
     mStopped = false;
-    if (!takeLock()) {
+    if (!takeLock() || !lockFileItself()) {
         mUnusable = true;
         return false;
     }
-    return ParseFile();
+    if (!ParseFile()) {
+        return false;
+    }
+    // The file locked must be the file read. Another program that replaced it between the two
+    // leaves the new one read: that one is locked in its turn, unless it too has been replaced.
+    if (mFileLock && mFileLock->identity() != mIdentity) {
+        mFileLock.reset();
+        if (!lockFileItself()) {
+            mUnusable = true;
+            return false;
+        }
+        if (mFileLock && mFileLock->identity() != mIdentity) {
+            mFileLock.reset();
+            mUnusable = true;
+            MessageBox::Show(QStringLiteral("Couldn't open file ") + mFile.NativePath());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool BlockDocument::takeLock()
@@ -78,15 +105,37 @@ bool BlockDocument::takeLock()
                                .NativePath(),
                            &result);
     if (result == FileLock::Result::Held) {
-        mHeldElsewhere = true;
-        if (!mTellWhenHeld) {
-            return false;
-        }
-        MessageBox::Show(QStringLiteral("The ") + FileKind() +
-                         QStringLiteral(" is open in another copy of Hourvane."));
-        return false;
+        return refuseAsHeld();
     }
     // Where no lock file can be made at all (a folder that cannot be written), the file is
     // used without one rather than not at all.
     return true;
+}
+
+bool BlockDocument::lockFileItself()
+{
+    if (mReadOnly || !UsesLockFile() || mFileLock) {
+        return true;
+    }
+    // The lock file stands beside one name of the file; a hard link is another name, in a
+    // folder of its own. This lock is on the file itself, which every name reaches.
+    FileLock::Result result = FileLock::Result::Unavailable;
+    mFileLock = FileLock::TakeOnFile(mFile.NativePath(), &result);
+    if (result == FileLock::Result::Held) {
+        mLock.reset();
+        return refuseAsHeld();
+    }
+    // A file that cannot be read is refused by the reading; one on a file system that takes no
+    // such lock is used with its lock file alone.
+    return true;
+}
+
+bool BlockDocument::refuseAsHeld()
+{
+    mHeldElsewhere = true;
+    if (mTellWhenHeld) {
+        MessageBox::Show(QStringLiteral("The ") + FileKind() +
+                         QStringLiteral(" is open in another copy of Hourvane."));
+    }
+    return false;
 }

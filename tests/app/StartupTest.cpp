@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,6 +226,17 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
          }},
         {"its folder is a link",
          [&] { return QDir().mkpath(home()) && QFile::link(shared, home() + "/Documents"); }},
+        // Another name of the file in a folder of its own: the lock file beside it is not the
+        // other copy's, the lock on the file itself is.
+        {"the data file is a hard link",
+         [&] {
+             return QDir().mkpath(home() + "/Documents") &&
+                    ::link(QFile::encodeName(sharedFile).constData(),
+                           QFile::encodeName(dataFile()).constData()) == 0;
+         }},
+    };
+    const auto listing = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,10 +250,14 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
         testfile::write(sharedFile, openedDataFile());
         ASSERT_TRUE(c.link());
 
+        const bool hardLink =
+            !QFileInfo(dataFile()).isSymLink() && !QFileInfo(home() + "/Documents").isSymLink();
         {
-            // The copy that opened the file by its own path holds it.
-            locktest::OtherHolder holder(sharedLock, true, 60000);
-            ASSERT_TRUE(holder.locked());
+            // The copy that opened the file by its own path holds its lock file and the file.
+            locktest::OtherHolder lockFile(sharedLock, true, 60000);
+            locktest::OtherHolder itself(sharedFile, false, 60000);
+            ASSERT_TRUE(lockFile.locked());
+            ASSERT_TRUE(itself.locked());
             startAgain();
 
             app->RaiseStartupEvents({});
@@ -250,21 +266,25 @@ TEST_F(AppTest, ASecondCopyReachingTheDataFileThroughALinkIsRefused)
             EXPECT_EQ(quitRequests, 1);
             EXPECT_TRUE(mainWindows().isEmpty());
             EXPECT_EQ(testfile::read(sharedFile), openedDataFile());
+            if (hardLink) {
+                EXPECT_EQ(listing(home() + "/Documents"), QStringList{"Hourvane Data"});
+            }
         }
 
-        // Once that copy has ended, this one opens the file, and its lock stands beside the
-        // file itself, where the other path meets it, not beside the link.
+        // Once that copy has ended, this one opens the file, and its lock file stands beside
+        // the file itself, where the other path meets it, not beside a symbolic link; a hard
+        // link is a name of the file as good as the other, and its lock file stands beside it
+        // (the other copy's, left where it was killed, is free).
         startAgain();
         app->RaiseStartupEvents({});
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
         ASSERT_EQ(mainWindows().size(), 1);
         EXPECT_TRUE(QFileInfo(sharedLock).isFile());
-        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({".Hourvane Data.lock", "Hourvane Data"}));
+        EXPECT_EQ(listing(shared), QStringList({".Hourvane Data.lock", "Hourvane Data"}));
         if (!QFileInfo(home() + "/Documents").isSymLink()) {
-            EXPECT_EQ(QDir(home() + "/Documents")
-                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"Hourvane Data"});
+            EXPECT_EQ(listing(home() + "/Documents"),
+                      hardLink ? QStringList({".Hourvane Data.lock", "Hourvane Data"})
+                               : QStringList{"Hourvane Data"});
         }
     }
 }
@@ -343,10 +363,15 @@ TEST_F(AppTest, EachDataFileOpensOnceInAWindowOfItsOwn)
     EXPECT_TRUE(second->documentFile.sameFileAs(FolderItem(b)));
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
 
-    // The same file again, also by another spelling of its path or through a link: its window
-    // comes to the front; no second window or document.
+    // The same file again, also by another spelling of its path, through a link, by a hard
+    // link or with a ".." after a link to a folder inside "files": its window comes to the
+    // front; no second window or document.
     QFile::link(a, path("link.hvndb"));
-    for (const QString& same : {a, path("files/../files/Work.hvndb"), path("link.hvndb")}) {
+    ::link(QFile::encodeName(a).constData(), QFile::encodeName(path("hard.hvndb")).constData());
+    QDir().mkpath(path("files/inner"));
+    QFile::link(path("files/inner"), path("inner"));
+    for (const QString& same : {a, path("files/../files/Work.hvndb"), path("link.hvndb"),
+                                path("hard.hvndb"), path("inner/../Work.hvndb")}) {
         SCOPED_TRACE(same.toStdString());
         const HVNDocumentPtr document = first->document();
         app->Event_OpenDocument(FolderItem(same));
@@ -360,6 +385,52 @@ TEST_F(AppTest, EachDataFileOpensOnceInAWindowOfItsOwn)
     EXPECT_EQ(mainWindows().size(), 3);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(quitRequests, 0);
+    EXPECT_FALSE(QFileInfo::exists(path("Work.hvndb")));
+}
+
+// A file named on the command line with a ".." after a link to a folder is the file the system
+// finds there: the existing one is opened with its entries, and no other file is made where the
+// ".." would lead if it were read as text.
+TEST_F(AppTest, AFileArgumentIsReadAsTheSystemReadsIt)
+{
+    const QString real = path("real/Documents/Hourvane Data");
+    QDir().mkpath(path("real/Documents"));
+    QDir().mkpath(path("user"));
+    ASSERT_TRUE(QFile::link(path("real/Documents"), path("user/dl")));
+    {
+        ASSERT_TRUE(std::make_shared<HVNDocument>()->Create(FolderItem(real)));
+        auto doc = std::make_shared<HVNDocument>();
+        ASSERT_TRUE(doc->Open(FolderItem(real)));
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(doc->NewTimeCard()->DoCommit());
+        }
+        doc->Close();
+    }
+    const QString current = QDir::currentPath();
+    const struct
+    {
+        const char* what;
+        QString argument;
+    } cases[] = {
+        {"absolute", path("user/dl/../Documents/Hourvane Data")},
+        {"from the current folder", "user/dl/../Documents/Hourvane Data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAgain();
+        ASSERT_TRUE(QDir::setCurrent(path("")));
+        app->RaiseStartupEvents({c.argument});
+        QDir::setCurrent(current);
+
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
+        EXPECT_EQ(quitRequests, 0);
+        ASSERT_EQ(mainWindows().size(), 1);
+        const HVNDocumentPtr document = mainWindows()[0]->document();
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->getFile().NativePath(), FolderItem(real).NativePath());
+        EXPECT_EQ(document->TableOf("TIME")->blocks.Count(), 20u);
+        EXPECT_FALSE(QFileInfo::exists(path("user/Documents")));
+    }
 }
 
 TEST_F(AppTest, CheckForOpenFileSkipsClosedWindows)

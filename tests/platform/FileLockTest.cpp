@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
@@ -59,11 +63,8 @@ public:
             ::_exit(0);
         }
         // Until the new program has taken its own name.
-        const QString name = QString("/proc/%1/exe").arg(mPid);
-        for (int i = 0; i < 200 && anotherProgram &&
-                        !QFileInfo(name).symLinkTarget().endsWith(QLatin1String("/sleep"));
-             ++i) {
-            ::usleep(10000);
+        if (anotherProgram) {
+            waitUntilRunning(mPid, "sleep");
         }
     }
     ~Bystander()
@@ -291,5 +292,148 @@ TEST(FileLock, CopiesThatFindALinkAtOnceGetOneLock)
         EXPECT_EQ(results.count('H'), kTakers - 1) << results.constData();
         EXPECT_FALSE(QFileInfo(path).isSymLink());
         QFile::remove(path);
+    }
+}
+
+// The descriptors of this process that have `path` open, with their close-on-exec flags.
+static std::vector<bool> closeOnExecOfDescriptorsOf(const QString& path)
+{
+    std::vector<bool> found;
+    struct stat file;
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        return found;
+    }
+    for (const QString& fd :
+         QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat opened;
+        if (::stat(QFile::encodeName("/proc/self/fd/" + fd).constData(), &opened) == 0 &&
+            opened.st_dev == file.st_dev && opened.st_ino == file.st_ino) {
+            found.push_back((::fcntl(fd.toInt(), F_GETFD) & FD_CLOEXEC) != 0);
+        }
+    }
+    return found;
+}
+
+// A lock on the file itself holds under every name of the file, hard links in other folders
+// among them, with no lock file beside any of them; the file is neither written nor removed.
+TEST(FileLock, AFileItselfIsLockedUnderEveryName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("home"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
+    const QString path = dir.filePath("home/data");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("records\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0); // read-only is enough
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(dir.filePath("other/hard")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(path, dir.filePath("other/soft")));
+
+    FileLock::Result result = FileLock::Result::Unavailable;
+    auto lock = FileLock::TakeOnFile(path, &result);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(result, FileLock::Result::Locked);
+    // Held for the lock only: a program started from this one does not inherit it.
+    EXPECT_EQ(closeOnExecOfDescriptorsOf(path), std::vector<bool>{true});
+
+    for (const QString& name : {path, dir.filePath("other/hard"), dir.filePath("other/soft")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(FileLock::TakeOnFile(name, &result), nullptr);
+        EXPECT_EQ(result, FileLock::Result::Held);
+        // Another process is kept out too, at once: this one is a living copy.
+        const pid_t other = ::fork();
+        if (other == 0) {
+            QElapsedTimer waited;
+            waited.start();
+            FileLock::Result seen = FileLock::Result::Locked;
+            const bool refused = FileLock::TakeOnFile(name, &seen) == nullptr;
+            ::_exit(refused && seen == FileLock::Result::Held &&
+                            waited.elapsed() < FileLock::kHolderWaitMilliseconds
+                        ? 0
+                        : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    lock.reset();
+    EXPECT_TRUE(closeOnExecOfDescriptorsOf(path).empty());
+    lock = FileLock::TakeOnFile(dir.filePath("other/hard"), &result);
+    EXPECT_EQ(result, FileLock::Result::Locked);
+    lock.reset();
+    for (const char* folder : {"home", "other"}) {
+        EXPECT_EQ(
+            QDir(dir.filePath(folder))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QString(folder) == "home" ? QStringList{"data"} : QStringList({"hard", "soft"}));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "records\n");
+}
+
+TEST(FileLock, NoLockOnAFileThatIsNotThere)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    for (const QString& path :
+         {dir.filePath("missing"), dir.path(), dir.filePath("fifo"), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        FileLock::Result result = FileLock::Result::Locked;
+        EXPECT_EQ(FileLock::TakeOnFile(path, &result), nullptr); // a FIFO would wait for ever
+        EXPECT_EQ(result, FileLock::Result::Unavailable);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+// The holder of a file's lock is found in the kernel's list of locks: another copy is refused
+// at once, another program only after the wait (a lock is never broken), and one that lets go
+// during the wait is waited for.
+TEST(FileLock, AFileHeldElsewhereIsJudgedByItsHolder)
+{
+    using Runs = OtherHolder::Runs;
+    const struct
+    {
+        const char* what;
+        Runs runs;
+        int holdMilliseconds;
+        FileLock::Result expected;
+        qint64 atLeast, below;
+    } cases[] = {
+        // (The margins are wide: on a busy machine a process may wait long for its turn.)
+        {"another copy", Runs::ThisProgram, 600000, FileLock::Result::Held, 0,
+         FileLock::kHolderWaitMilliseconds},
+        {"another program", Runs::AnotherProgram, 600000, FileLock::Result::Held,
+         FileLock::kHolderWaitMilliseconds, 60000},
+        {"another program that lets go", Runs::AnotherProgram, 1500, FileLock::Result::Locked, 0,
+         FileLock::kHolderWaitMilliseconds},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("data");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("records\n");
+        }
+        const OtherHolder holder(path, false, c.holdMilliseconds, 0, c.runs);
+        ASSERT_TRUE(holder.locked());
+        QElapsedTimer waited;
+        waited.start();
+        FileLock::Result result = FileLock::Result::Unavailable;
+        const auto lock = FileLock::TakeOnFile(path, &result);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(lock != nullptr, c.expected == FileLock::Result::Locked);
+        EXPECT_GE(waited.elapsed(), c.atLeast);
+        EXPECT_LT(waited.elapsed(), c.below);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "records\n");
     }
 }

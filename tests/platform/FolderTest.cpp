@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(FolderItem, NamesPathsAndSameness)
 {
@@ -27,6 +28,89 @@ TEST(FolderItem, NamesPathsAndSameness)
     ASSERT_TRUE(s);
     s->Close();
     EXPECT_TRUE(file.sameFileAs(folder.Child("link")));
+}
+
+// A ".." after a symbolic link to a folder leads where the system goes: to the parent of the
+// link's target. Elsewhere a path reads as before, its links kept as written.
+TEST(FolderItem, PathsMeanWhatTheyMeanToTheSystem)
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(root + "/real/Documents/sub"));
+    ASSERT_TRUE(QDir().mkpath(root + "/user/plain"));
+    testfile::write(root + "/real/Documents/Hourvane Data", "entries");
+    ASSERT_TRUE(QFile::link(root + "/real/Documents", root + "/user/dl"));
+    ASSERT_TRUE(QFile::link("../real/Documents", root + "/user/relative"));
+    ASSERT_TRUE(QFile::link(root + "/user/dl", root + "/user/chain"));
+    const struct
+    {
+        const char* given;
+        const char* path;
+    } cases[] = {
+        {"/user/dl/../Documents/Hourvane Data", "/real/Documents/Hourvane Data"},
+        {"/user/relative/../Documents/Hourvane Data", "/real/Documents/Hourvane Data"},
+        {"/user/chain/./../Documents//Hourvane Data", "/real/Documents/Hourvane Data"},
+        {"/user/dl/../../user/x", "/user/x"},
+        {"/user/dl/..", "/real"},
+        // No link before the "..": as before, and links elsewhere stay in the path.
+        {"/user/plain/../Documents/Hourvane Data", "/user/Documents/Hourvane Data"},
+        {"/user/dl/sub/../Hourvane Data", "/user/dl/Hourvane Data"},
+        {"/user/missing/../x", "/user/x"},
+        {"/user/dl/Hourvane Data", "/user/dl/Hourvane Data"},
+        {"/user/./plain/", "/user/plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const FolderItem item(root + c.given);
+        EXPECT_EQ(item.NativePath(), root + c.path);
+        EXPECT_TRUE(item.sameFileAs(FolderItem(root + c.path)));
+    }
+    EXPECT_EQ(FolderItem("/..").NativePath(), "/");
+
+    // Relative paths, children and parents are read the same way.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root + "/user"));
+    const FolderItem relative("dl/../Documents/Hourvane Data");
+    QDir::setCurrent(current);
+    EXPECT_EQ(relative.NativePath(), root + "/real/Documents/Hourvane Data");
+    EXPECT_EQ(FolderItem(root + "/user/dl").Child("../Documents").NativePath(),
+              root + "/real/Documents");
+    EXPECT_EQ(FolderItem(root + "/user/dl/../Documents/Hourvane Data").Parent().NativePath(),
+              root + "/real/Documents");
+    EXPECT_EQ(FolderItem(root + "/user/dl/../Documents/Hourvane Data").WriteTarget()->NativePath(),
+              root + "/real/Documents/Hourvane Data");
+    EXPECT_FALSE(QFileInfo::exists(root + "/user/Documents"));
+}
+
+// One file under every name: a link, a hard link, a file still to be made in a linked folder.
+TEST(FolderItem, OneFileUnderEveryName)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir().mkpath(root + "/real");
+    testfile::write(root + "/real/f", "bytes");
+    ASSERT_EQ(::link(QFile::encodeName(root + "/real/f").constData(),
+                     QFile::encodeName(root + "/hard").constData()),
+              0);
+    ASSERT_TRUE(QFile::link(root + "/real", root + "/dl"));
+    testfile::write(root + "/other", "bytes");
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"/real/f", "/hard", true},
+        {"/real/f", "/dl/f", true},
+        {"/real/missing", "/dl/missing", true},
+        {"/real/f", "/other", false},
+        {"/real/f", "/real/F", false},
+        {"/real/missing", "/real/f", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+        EXPECT_EQ(FolderItem(root + c.a).sameFileAs(FolderItem(root + c.b)), c.same);
+    }
 }
 
 TEST(BinaryStream, ModesAndPositionedWrites)

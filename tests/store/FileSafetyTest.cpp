@@ -161,6 +161,13 @@ TEST_F(FileSafetyTest, FileChangedByAnotherProgramIsNotWritten)
              ASSERT_TRUE(QFile::rename(path(), path("old")));
              ASSERT_TRUE(QFile::rename(path("new"), path()));
          }},
+        // The file the document holds keeps its inode while it is open, so a file made anew in
+        // its place never takes the same one.
+        {"removed and made anew",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path()));
+             write(path(), other);
+         }},
         {"rewritten in place with other blocks",
          [&] { write(path(), header() + block("XXXX", zeros(40)) + record(1001, 9)); }},
         {"made longer",
@@ -307,6 +314,90 @@ TEST_F(FileSafetyTest, OneDocumentAtATimeHoldsTheFile)
     EXPECT_TRUE(QFile::exists(lockPath()));
     third.reset(); // a document dropped without Close releases it too
     EXPECT_FALSE(QFile::exists(lockPath()));
+}
+
+// A hard link is another name of the file, in a folder of its own, where the lock file beside
+// the first name is not met: the lock on the file itself keeps every other document out, in
+// this process and in another, until the holder closes it.
+TEST_F(FileSafetyTest, EveryNameOfTheFileMeetsTheLockOfTheDocumentThatHoldsIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    const QString hard = path("elsewhere/Hourvane Data");
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(hard).constData()),
+              0);
+    const QString held = "The data file is open in another copy of Hourvane.";
+    const auto listing = [&](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    for (const bool tell : {true, false}) {
+        SCOPED_TRACE(tell ? "told by the document" : "told by its caller");
+        messages.texts.clear();
+        auto second = TestDocument::New();
+        second->setTellWhenHeld(tell);
+        EXPECT_FALSE(second->Open(FolderItem(hard)));
+        EXPECT_TRUE(second->HeldElsewhere());
+        EXPECT_EQ(messages.texts, tell ? QStringList{held} : QStringList());
+        EXPECT_FALSE(newRecord(second)->DoCommit());
+        // The lock file it took beside the link is let go as it is refused.
+        EXPECT_EQ(listing(path("elsewhere")), QStringList{"Hourvane Data"});
+    }
+
+    // Another process, through the hard link, is refused the same way.
+    const pid_t other = ::fork();
+    if (other == 0) {
+        auto second = TestDocument::New();
+        second->setTellWhenHeld(false);
+        ::_exit(!second->Open(FolderItem(hard)) && second->HeldElsewhere() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // A reader takes no lock.
+    auto reader = TestDocument::New();
+    reader->setReadOnly(true);
+    EXPECT_TRUE(reader->Open(FolderItem(hard)));
+    EXPECT_EQ(read(path()), original);
+
+    // Closed, the file is free under its other name, and held under it in turn.
+    doc->Close();
+    messages.texts.clear();
+    auto linked = TestDocument::New();
+    ASSERT_TRUE(linked->Open(FolderItem(hard)));
+    EXPECT_TRUE(newRecord(linked)->DoCommit());
+    auto first = TestDocument::New();
+    EXPECT_FALSE(first->Open(file()));
+    EXPECT_EQ(messages.texts, QStringList{held});
+    linked.reset(); // a document dropped without Close lets go too
+    EXPECT_TRUE(first->Open(file()));
+}
+
+// A new file is written under another name and renamed into place: the file locked is the one
+// renamed there, not an empty leftover that stood at its name before.
+TEST_F(FileSafetyTest, ACreatedFileIsLockedItself)
+{
+    for (const bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "over an empty leftover" : "a new file");
+        const QString created = path(leftover ? "over leftover" : "new");
+        if (leftover) {
+            write(created, QByteArray());
+        }
+        auto maker = TestDocument::New();
+        ASSERT_TRUE(maker->Create(FolderItem(created)));
+        const QString hard = created + " linked";
+        ASSERT_EQ(
+            ::link(QFile::encodeName(created).constData(), QFile::encodeName(hard).constData()), 0);
+        auto second = TestDocument::New();
+        second->setTellWhenHeld(false);
+        EXPECT_FALSE(second->Open(FolderItem(hard)));
+        EXPECT_TRUE(second->HeldElsewhere());
+        // Its writes still find the file they made.
+        EXPECT_TRUE(newRecord(maker)->DoCommit());
+        maker->Close();
+        EXPECT_TRUE(second->Open(FolderItem(hard)));
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("; ").toStdString();
 }
 
 TEST_F(FileSafetyTest, LockThatNoLivingProcessHoldsIsTakenOver)

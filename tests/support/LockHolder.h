@@ -18,15 +18,32 @@
 
 namespace locktest {
 
+// Waits until the process `pid` (a child that has just called exec) runs the program `name`;
+// answers whether it does.
+inline bool waitUntilRunning(pid_t pid, const char* name)
+{
+    const QString exe = QString("/proc/%1/exe").arg(pid);
+    const QString ending = QLatin1Char('/') + QLatin1String(name);
+    // A minute: a busy machine may take long to start a program.
+    for (int i = 0; i < 6000 && !QFileInfo(exe).symLinkTarget().endsWith(ending); ++i) {
+        ::usleep(10000);
+    }
+    return QFileInfo(exe).symLinkTarget().endsWith(ending);
+}
+
 // Another process holding the lock at `path` with a kernel lock, as another copy of the
 // program does. It names itself in the file unless `named` is false (a taker that has locked
 // the file but not yet written it, or one whose file still names the copy that left it), or
 // names the process `names` instead (a process id used again), and lets go after
-// `holdMilliseconds`, or when the test ends.
+// `holdMilliseconds`, or when the test ends. With `Runs::AnotherProgram` the holder is no
+// copy: once it has the lock it starts `sleep`, which keeps the open file and its lock.
 class OtherHolder
 {
 public:
-    OtherHolder(const QString& path, bool named, int holdMilliseconds, pid_t names = 0)
+    enum class Runs { ThisProgram, AnotherProgram };
+
+    OtherHolder(const QString& path, bool named, int holdMilliseconds, pid_t names = 0,
+                Runs runs = Runs::ThisProgram)
     {
         int ready[2];
         if (::pipe(ready) != 0) {
@@ -45,12 +62,17 @@ public:
                 [[maybe_unused]] const ssize_t w = ::write(fd, text.constData(), text.size());
             }
             [[maybe_unused]] const ssize_t w = ::write(ready[1], "r", 1);
+            if (runs == Runs::AnotherProgram) {
+                const QByteArray seconds = QByteArray::number(holdMilliseconds / 1000.0);
+                ::execlp("sleep", "sleep", seconds.constData(), static_cast<char*>(nullptr));
+            }
             ::usleep(static_cast<useconds_t>(holdMilliseconds) * 1000);
             ::_exit(0); // the kernel lets go of the lock; the file stays, as after a kill
         }
         ::close(ready[1]);
         char byte = 0;
-        mLocked = ::read(ready[0], &byte, 1) == 1;
+        mLocked = ::read(ready[0], &byte, 1) == 1 &&
+                  (runs == Runs::ThisProgram || waitUntilRunning(mPid, "sleep"));
         ::close(ready[0]);
     }
     ~OtherHolder()
