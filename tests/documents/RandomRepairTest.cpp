@@ -88,7 +88,7 @@ TEST_F(RandomRepairTest, EveryWholeRecordOutlivesRandomDamage)
     // HOURVANE_REPAIR_VARIANTS and HOURVANE_REPAIR_SEED make a longer or another run. With the
     // sanitizers, which make each variant several times slower, fewer.
 #ifdef HOURVANE_SANITIZED
-    const int defaultCount = 300;
+    const int defaultCount = 1000;
 #else
     const int defaultCount = 3000;
 #endif
