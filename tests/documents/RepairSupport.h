@@ -177,6 +177,16 @@ protected:
     }
     QString copyPath() const { return FolderItem(dir.path() + "/~Hourvane Data").NativePath(); }
 
+    // A write to the repaired file finds nothing to repair: no message, and no second copy.
+    void expectAWriteFindsNothingToRepair()
+    {
+        auto writer = open();
+        storedEntry(*writer, 1000, Date(2025, 2, 4, 8), Date(2025, 2, 4, 9));
+        writer->Close();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+    }
+
     HVNDocumentPtr readOnly()
     {
         auto doc = std::make_shared<HVNDocument>();

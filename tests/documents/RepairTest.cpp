@@ -79,12 +79,7 @@ TEST_F(RepairTest, WholeEntriesBesideDamageAreKeptAndTheMessageCountsTheRest)
         EXPECT_EQ(entries, c.kept);
         EXPECT_TRUE(missingFrom(found, wholeRecords(original, c.edits)).empty());
         again->Close();
-        // A write now finds nothing to repair.
-        auto writer = open();
-        storedEntry(*writer, 1000, Date(2025, 2, 3, 8), Date(2025, 2, 3, 9));
-        writer->Close();
-        EXPECT_TRUE(messages.texts.isEmpty());
-        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+        expectAWriteFindsNothingToRepair();
     }
 }
 
@@ -161,11 +156,7 @@ TEST_F(RepairTest, DamageAmongWholeEntriesCostsOnlyTheBlocksItTouched)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
         again->Close();
-        auto writer = open();
-        storedEntry(*writer, 1000, Date(2025, 2, 4, 8), Date(2025, 2, 4, 9));
-        writer->Close();
-        EXPECT_TRUE(messages.texts.isEmpty());
-        EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
+        expectAWriteFindsNothingToRepair();
     }
 }
 
