@@ -125,6 +125,14 @@ inline Records recordsOf(BlockDocument& doc)
     return records;
 }
 
+// The identifiers of the entries a reading found, in order.
+inline std::vector<int64_t> entryIds(BlockDocument& doc)
+{
+    std::vector<int64_t> ids = doc.TableOf("TIME")->blocks.Keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 inline QString damageMessage(int64_t lost, const QString& copy)
 {
     return QStringLiteral("The data file was damaged: %1 bytes of it could not be read. "

@@ -55,9 +55,7 @@ TEST_F(RepairTest, WholeEntriesBesideDamageAreKeptAndTheMessageCountsTheRest)
         const QByteArray damaged = edited(original, c.edits);
         auto doc = openWith(damaged);
         ASSERT_TRUE(opened);
-        std::vector<int64_t> read = doc->TableOf("TIME")->blocks.Keys();
-        std::sort(read.begin(), read.end());
-        EXPECT_EQ(read, c.kept);
+        EXPECT_EQ(entryIds(*doc), c.kept);
         messages.texts.clear();
         ASSERT_TRUE(doc->RepairDamage());
         EXPECT_EQ(messages.texts, QStringList{damageMessage(c.lost, copyPath())});
@@ -121,9 +119,7 @@ TEST_F(RepairTest, DamageAmongWholeEntriesCostsOnlyTheBlocksItTouched)
         auto doc = openWith(damaged);
         ASSERT_TRUE(opened);
         EXPECT_TRUE(messages.texts.isEmpty());
-        std::vector<int64_t> read = doc->TableOf("TIME")->blocks.Keys();
-        std::sort(read.begin(), read.end());
-        EXPECT_EQ(read, c.kept);
+        EXPECT_EQ(entryIds(*doc), c.kept);
         // Nothing is written until the copy exists and the user is told.
         doc->Close();
         EXPECT_EQ(bytes(), damaged);

@@ -22,6 +22,26 @@
 
 using namespace locktest;
 
+namespace {
+
+// Takes the lock at `path` with `take` and checks its answer, and that it came after `atLeast`
+// and before `below` milliseconds.
+template<typename Take>
+void expectAnswer(Take take, const QString& path, FileLock::Result expected, qint64 atLeast,
+                  qint64 below)
+{
+    QElapsedTimer waited;
+    waited.start();
+    FileLock::Result result = FileLock::Result::Unavailable;
+    const auto lock = take(path, &result);
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(lock != nullptr, expected == FileLock::Result::Locked);
+    EXPECT_GE(waited.elapsed(), atLeast);
+    EXPECT_LT(waited.elapsed(), below);
+}
+
+} // namespace
+
 TEST(FileLock, AHeldLockIsNeverTakenOverHoweverOld)
 {
     QTemporaryDir dir;
@@ -116,14 +136,7 @@ TEST(FileLock, ALivingHolderIsRefusedAtOnceAndOneThatLetsGoSoonIsWaitedFor)
         }
         OtherHolder holder(path, c.names != Nobody, c.holdMilliseconds, named ? named->pid() : 0);
         ASSERT_TRUE(holder.locked());
-        QElapsedTimer waited;
-        waited.start();
-        FileLock::Result result = FileLock::Result::Unavailable;
-        const auto lock = FileLock::Take(path, &result);
-        EXPECT_EQ(result, c.expected);
-        EXPECT_EQ(lock != nullptr, c.expected == FileLock::Result::Locked);
-        EXPECT_GE(waited.elapsed(), c.atLeast);
-        EXPECT_LT(waited.elapsed(), c.below);
+        expectAnswer(FileLock::Take, path, c.expected, c.atLeast, c.below);
     }
 }
 
@@ -424,14 +437,7 @@ TEST(FileLock, AFileHeldElsewhereIsJudgedByItsHolder)
         }
         const OtherHolder holder(path, false, c.holdMilliseconds, 0, c.runs);
         ASSERT_TRUE(holder.locked());
-        QElapsedTimer waited;
-        waited.start();
-        FileLock::Result result = FileLock::Result::Unavailable;
-        const auto lock = FileLock::TakeOnFile(path, &result);
-        EXPECT_EQ(result, c.expected);
-        EXPECT_EQ(lock != nullptr, c.expected == FileLock::Result::Locked);
-        EXPECT_GE(waited.elapsed(), c.atLeast);
-        EXPECT_LT(waited.elapsed(), c.below);
+        expectAnswer(FileLock::TakeOnFile, path, c.expected, c.atLeast, c.below);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "records\n");
