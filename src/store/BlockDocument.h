@@ -243,10 +243,16 @@ private:
 
     void readBlocks(const char* base, int64_t size, int64_t offset);
     std::vector<Piece> planReading(const char* base, int64_t size, int64_t from);
-    bool readChain(const char* base, int64_t size, int64_t from, std::vector<Piece>& pieces);
+    bool readChain(const char* base, int64_t size, int64_t from, std::vector<Piece>& pieces,
+                   std::vector<int64_t>& looked);
     void readBestCover(const char* base, int64_t size, int64_t from, std::vector<Piece>& pieces);
+    void giveUpBlocksHidingRecords(const char* base, int64_t size, std::vector<Piece>& pieces,
+                                   const std::vector<int64_t>& looked);
     Candidate candidateAt(const char* base, int64_t size, int64_t offset, int64_t* length);
     bool liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to);
+    bool recordPrefixAt(const char* base, int64_t offset);
+    void anyRecordBetween(const char* base, int64_t size, int64_t from, int64_t to,
+                          std::vector<int64_t>& found);
     Fit blockFitAt(const char* base, int64_t size, int64_t offset, int64_t* length,
                    int64_t* payloadSize = nullptr);
     int64_t sizeOfType(uint32_t code);

@@ -47,14 +47,16 @@ struct Option
 
 // Calls found(at), in order, for every place `at` from `from` to before `to` where a whole
 // prefix could stand with a type of four printable characters and a length that ends inside the
-// file (of `size` bytes), until found answers true; answers whether it did. Most bytes of a file
-// rule such places out, so the bytes are looked at sixteen at a time.
+// file (of `size` bytes), or anywhere when `pastTheEnd`, until found answers true; answers
+// whether it did. Most bytes of a file rule such places out, so the bytes are looked at sixteen
+// at a time.
 template<typename Found>
-bool anyPrintableType(const char* base, int64_t size, int64_t from, int64_t to, Found&& found)
+bool anyPrintableType(const char* base, int64_t size, int64_t from, int64_t to, Found&& found,
+                      bool pastTheEnd = false)
 {
     const auto plausibleAt = [&](int64_t at) {
         const int64_t length = readLengthWord(base + at);
-        return length >= kMinBlock && length <= size - at;
+        return length >= kMinBlock && (pastTheEnd || length <= size - at);
     };
     to = std::min(to, size - kPrefixSize + 1);
     int64_t at = from;
@@ -103,12 +105,55 @@ std::vector<BlockDocument::Piece> BlockDocument::planReading(const char* base, i
     std::vector<Piece> pieces;
     // Entries are the smallest blocks most files are made of.
     pieces.reserve(static_cast<std::size_t>(std::max<int64_t>(size - from, 0) / 72 + 16));
-    if (!readChain(base, size, from, pieces)) {
+    std::vector<int64_t> looked; // free space and weak blocks the chain found holding no record
+    if (!readChain(base, size, from, pieces, looked)) {
         pieces.clear();
         readBestCover(base, size, from, pieces);
+        giveUpBlocksHidingRecords(base, size, pieces, looked);
     }
     mCredible.clear();
     return pieces;
+}
+
+// Free space and weak blocks that a reading keeps, although the start of a block that holds a
+// record lies inside them, become damage. Such a record lost to the blocks it overlaps; but when
+// one of those is freed later, it would win, and a deleted record, or bytes no record ever
+// held, would come back. A stretch of damage is freed only after the whole file was copied and
+// the user told, and what it holds can never come back. `looked`: the places, in order, of those
+// already found holding none.
+void BlockDocument::giveUpBlocksHidingRecords(const char* base, int64_t size,
+                                              std::vector<Piece>& pieces,
+                                              const std::vector<int64_t>& looked)
+{
+    bool changed = false;
+    auto seen = looked.begin();
+    for (Piece& piece : pieces) {
+        if (!piece.block || sizeOfType(typeCode(base + piece.start + 4)) > 0) {
+            continue;
+        }
+        while (seen != looked.end() && *seen < piece.start) {
+            ++seen;
+        }
+        if ((seen == looked.end() || *seen != piece.start) &&
+            liveBlockInside(base, size, piece.start, piece.start + piece.length)) {
+            piece.block = false;
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    // Damage next to damage is one stretch.
+    std::vector<Piece> joined;
+    joined.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        if (!piece.block && !joined.empty() && !joined.back().block) {
+            joined.back().length += piece.length;
+        } else {
+            joined.push_back(piece);
+        }
+    }
+    pieces = std::move(joined);
 }
 
 // The blocks as their length words chain them from `from`, when that chain reaches the end of
@@ -116,7 +161,7 @@ std::vector<BlockDocument::Piece> BlockDocument::planReading(const char* base, i
 // byte in them, which no other reading beats; free space and weak blocks keep none in records,
 // so a record whose block starts inside one of them may be what damage to its length word hid.
 bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
-                              std::vector<Piece>& pieces)
+                              std::vector<Piece>& pieces, std::vector<int64_t>& looked)
 {
     for (int64_t offset = from; offset < size;) {
         int64_t length = 0;
@@ -124,8 +169,11 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
         if (found == Candidate::None) {
             return false;
         }
-        if (!holdsRecord(found) && liveBlockInside(base, size, offset, offset + length)) {
-            return false;
+        if (!holdsRecord(found)) {
+            if (liveBlockInside(base, size, offset, offset + length)) {
+                return false;
+            }
+            looked.push_back(offset);
         }
         pieces.push_back({offset, length, true});
         offset += length;
@@ -133,13 +181,38 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
     return true;
 }
 
-// Whether a block that holds a record starts after `from` and before `to`.
+// Whether the prefix of a block that may hold a record starts after `from` and before `to`: a
+// known type, and a length no longer than its type's, which may end past the end of the file
+// as it grows. Whether a reading would take such a block depends on the blocks around it, which
+// change as records are freed and added: only free space and weak blocks that hold no such
+// prefix read the same whatever is freed beside them or written after them.
 bool BlockDocument::liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to)
 {
-    return anyPrintableType(base, size, from + 1, to, [&](int64_t at) {
-        int64_t length = 0;
-        return holdsRecord(candidateAt(base, size, at, &length));
-    });
+    return anyPrintableType(
+        base, size, from + 1, to, [&](int64_t at) { return recordPrefixAt(base, at); }, true);
+}
+
+// Adds to `found` every place from `from` to before `to` where such a prefix starts.
+void BlockDocument::anyRecordBetween(const char* base, int64_t size, int64_t from, int64_t to,
+                                     std::vector<int64_t>& found)
+{
+    anyPrintableType(
+        base, size, from, to,
+        [&](int64_t at) {
+            if (recordPrefixAt(base, at)) {
+                found.push_back(at);
+            }
+            return false;
+        },
+        true);
+}
+
+// Whether a block of a known type, no longer than its type's, starts at `offset`; its prefix is
+// known to be whole, with a printable type.
+bool BlockDocument::recordPrefixAt(const char* base, int64_t offset)
+{
+    const int64_t expected = sizeOfType(typeCode(base + offset + 4));
+    return expected > 0 && readLengthWord(base + offset) - kPrefixSize <= expected;
 }
 
 // The reading of the bytes from `from` to the end of the file that keeps the most bytes in

@@ -274,6 +274,17 @@ void BlockDocument::blankInsideFreeSpace(int64_t keep, const QByteArray& appende
                 }
             }
         }
+        // Then any block that holds a record and starts inside free space, whether or not a
+        // reading would take it now: freeing a block beside it later must not let it win.
+        for (const auto& [at, span] : spans) {
+            const int64_t end = std::min<int64_t>(at + span, image.size());
+            std::vector<int64_t> found;
+            anyRecordBetween(bytes, image.size(), at + kPrefixSize, end, found);
+            for (const int64_t start : found) {
+                blanked.push_back(start);
+                more = true;
+            }
+        }
         for (const Piece& piece : planReading(bytes, image.size(), headerLength)) {
             // The free block that holds the piece's start, if any.
             const auto after = std::upper_bound(

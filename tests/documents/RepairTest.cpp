@@ -216,13 +216,120 @@ TEST_F(RepairTest, FreeSpaceNeverGivesARecordBackFromItsBytes)
     }
 }
 
+TEST_F(RepairTest, ARecordPrefixInFreeSpaceNeverComesBackWhenTheBlockBesideItGoes)
+{
+    // The free space entry 1001 left holds, 35 bytes in, the prefix of that entry, reaching 37
+    // bytes into the job after it. A reading keeps the job, which is whole; but once the job
+    // moves or is freed, nothing stands against the entry in the free space any more. So the
+    // free space is read as damage, given up only with the copy and the message, and the
+    // entry never comes back.
+    struct Case
+    {
+        const char* what;
+        bool strayByte; // one byte put between the free space and the job, which then moves
+        bool shortJob;  // the job cut to 400 bytes, as a damaged or foreign file holds it
+        std::function<void(HVNDocument&)> change;
+        int64_t lost;
+        std::vector<int64_t> entries;
+        int jobs;
+    };
+    const auto secondJob = [](HVNDocument& doc) { return doc.GetJobList()->Item.back(); };
+    const Case cases[] = {
+        {"a stray byte after the free space; the repair moves the job",
+         true,
+         false,
+         [](HVNDocument& doc) {
+             const HVNJobPtr job = doc.GetJobList()->Item.front();
+             job->Label = QStringLiteral("Front hedges");
+             ASSERT_TRUE(job->DoCommit());
+         },
+         73,
+         {1000, 1002},
+         2},
+        {"the job, a short block, deleted",
+         false,
+         true,
+         [&](HVNDocument& doc) { ASSERT_TRUE(secondJob(doc)->Delete()); },
+         72,
+         {1000, 1002},
+         1},
+        {"the job, a short block, grown and moved to the end of the file",
+         false,
+         true,
+         [&](HVNDocument& doc) {
+             const HVNJobPtr job = secondJob(doc);
+             job->LastRate = 31;
+             ASSERT_TRUE(job->DoCommit());
+         },
+         72,
+         {1000, 1002},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeCopies();
+        QFile::remove(path());
+        QByteArray deletedPayload;
+        int64_t freeAt = 0;
+        {
+            auto doc = open();
+            const HVNJobPtr job = storedJob(*doc, QStringLiteral("Hedges"));
+            storedEntry(*doc, job->ID(), Date(2024, 5, 2, 8), Date(2024, 5, 2, 12));
+            const HVNTimeCardPtr gone =
+                storedEntry(*doc, job->ID(), Date(2024, 5, 3, 8), Date(2024, 5, 3, 12));
+            storedJob(*doc, QStringLiteral("Spare"));
+            storedEntry(*doc, job->ID(), Date(2024, 5, 4, 8), Date(2024, 5, 4, 12));
+            freeAt = gone->Pointer;
+            deletedPayload = QByteArray(reinterpret_cast<const char*>(gone->Data->data()), 64);
+            ASSERT_TRUE(gone->Delete());
+            doc->Close();
+        }
+        QByteArray stored = bytes();
+        const QByteArray image = lengthWordOf(72) + "TIME" + deletedPayload.left(29);
+        stored.replace(freeAt + 35, image.size(), image);
+        ASSERT_EQ(stored.mid(freeAt + 76, 4), "JOB_");
+        if (c.shortJob) {
+            stored.remove(freeAt + 72 + 400, 520 - 400);
+            qToBigEndian<int32_t>(400, reinterpret_cast<uchar*>(stored.data() + freeAt + 72));
+        }
+        if (c.strayByte) {
+            stored.insert(freeAt + 72, '\xE1');
+        }
+        testfile::write(path(), stored);
+        {
+            auto reader = readOnly();
+            EXPECT_EQ(reader->damageOffset(), freeAt);
+            EXPECT_EQ(entryIds(*reader), (std::vector<int64_t>{1000, 1002}));
+        }
+        auto doc = openWith(stored);
+        ASSERT_TRUE(opened);
+        c.change(*doc);
+        doc->Close();
+        EXPECT_EQ(messages.texts, QStringList{damageMessage(c.lost, copyPath())});
+        EXPECT_EQ(read(copyPath()), stored);
+        messages.texts.clear();
+        auto again = readOnly();
+        EXPECT_EQ(again->damageOffset(), -1);
+        EXPECT_EQ(entryIds(*again), c.entries);
+        EXPECT_EQ(again->GetJobList()->Item.size(), size_t(c.jobs));
+        again->Close();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        expectAWriteFindsNothingToRepair();
+    }
+}
+
 TEST_F(RepairTest, FilesTheFuzzersFoundReadTheSameOnceRepairedAndWritten)
 {
     // Damaged files with a second settings block that holds an entry's prefix: the opening
     // repairs the damage and frees the surplus settings block, and the next reading must not
-    // find a record in the free space.
+    // find a record in the free space. Then free space holding the prefix of an entry, a job
+    // or a header that reaches into the block after it, which moves at the repair, as a stray
+    // byte stands before it.
     for (const char* seed : {"/resync/surplus-settings-block-holding-an-entry",
-                             "/parsefile/freed-block-holding-an-entry"}) {
+                             "/parsefile/freed-block-holding-an-entry",
+                             "/parsefile/free-space-holding-an-entry-over-a-moved-block",
+                             "/parsefile/free-space-holding-a-job-over-a-moved-block",
+                             "/parsefile/free-space-holding-a-header-over-a-moved-block"}) {
         SCOPED_TRACE(seed);
         removeCopies();
         const QByteArray found = read(QStringLiteral(HOURVANE_FUZZ_CORPUS) + seed);
