@@ -324,12 +324,15 @@ TEST_F(RepairTest, FilesTheFuzzersFoundReadTheSameOnceRepairedAndWritten)
     // repairs the damage and frees the surplus settings block, and the next reading must not
     // find a record in the free space. Then free space holding the prefix of an entry, a job
     // or a header that reaches into the block after it, which moves at the repair, as a stray
-    // byte stands before it.
+    // byte stands before it; and free space at the end of the file holding the prefix of an
+    // entry or a job that reaches past it, into the blocks the write adds.
     for (const char* seed : {"/resync/surplus-settings-block-holding-an-entry",
                              "/parsefile/freed-block-holding-an-entry",
                              "/parsefile/free-space-holding-an-entry-over-a-moved-block",
                              "/parsefile/free-space-holding-a-job-over-a-moved-block",
-                             "/parsefile/free-space-holding-a-header-over-a-moved-block"}) {
+                             "/parsefile/free-space-holding-a-header-over-a-moved-block",
+                             "/parsefile/free-space-at-the-end-holding-an-entry-past-it",
+                             "/resync/free-space-at-the-end-holding-a-job-past-it"}) {
         SCOPED_TRACE(seed);
         removeCopies();
         const QByteArray found = read(QStringLiteral(HOURVANE_FUZZ_CORPUS) + seed);
@@ -344,7 +347,9 @@ TEST_F(RepairTest, FilesTheFuzzersFoundReadTheSameOnceRepairedAndWritten)
         auto writer = openWith(found);
         ASSERT_TRUE(opened);
         ASSERT_TRUE(writer->RepairDamage());
+        // An entry and a job: the file grows past what a prefix at its end may reach.
         storedEntry(*writer, 1000, Date(2025, 2, 3, 8), Date(2025, 2, 3, 9));
+        storedJob(*writer, QStringLiteral("Orchard"));
         writer->Close();
         messages.texts.clear();
         auto again = readOnly();
@@ -353,7 +358,7 @@ TEST_F(RepairTest, FilesTheFuzzersFoundReadTheSameOnceRepairedAndWritten)
         for (const auto& [key, payload] : first) {
             EXPECT_EQ(now.count(key), 1u) << key.first.toStdString() << " " << key.second;
         }
-        EXPECT_EQ(now.size(), first.size() + 1);
+        EXPECT_EQ(now.size(), first.size() + 2);
         EXPECT_EQ(copies(), QStringList{"~Hourvane Data"});
     }
 }
