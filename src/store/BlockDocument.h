@@ -249,7 +249,7 @@ private:
     void giveUpBlocksHidingRecords(const char* base, int64_t size, std::vector<Piece>& pieces,
                                    const std::vector<int64_t>& looked);
     Candidate candidateAt(const char* base, int64_t size, int64_t offset, int64_t* length);
-    bool liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to);
+    bool recordPrefixInside(const char* base, int64_t size, int64_t from, int64_t to);
     bool recordPrefixAt(const char* base, int64_t offset);
     void anyRecordBetween(const char* base, int64_t size, int64_t from, int64_t to,
                           std::vector<int64_t>& found);

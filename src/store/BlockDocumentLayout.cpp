@@ -135,7 +135,7 @@ void BlockDocument::giveUpBlocksHidingRecords(const char* base, int64_t size,
             ++seen;
         }
         if ((seen == looked.end() || *seen != piece.start) &&
-            liveBlockInside(base, size, piece.start, piece.start + piece.length)) {
+            recordPrefixInside(base, size, piece.start, piece.start + piece.length)) {
             piece.block = false;
             changed = true;
         }
@@ -170,7 +170,7 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
             return false;
         }
         if (!holdsRecord(found)) {
-            if (liveBlockInside(base, size, offset, offset + length)) {
+            if (recordPrefixInside(base, size, offset, offset + length)) {
                 return false;
             }
             looked.push_back(offset);
@@ -186,7 +186,7 @@ bool BlockDocument::readChain(const char* base, int64_t size, int64_t from,
 // as it grows. Whether a reading would take such a block depends on the blocks around it, which
 // change as records are freed and added: only free space and weak blocks that hold no such
 // prefix read the same whatever is freed beside them or written after them.
-bool BlockDocument::liveBlockInside(const char* base, int64_t size, int64_t from, int64_t to)
+bool BlockDocument::recordPrefixInside(const char* base, int64_t size, int64_t from, int64_t to)
 {
     return anyPrintableType(
         base, size, from + 1, to, [&](int64_t at) { return recordPrefixAt(base, at); }, true);
