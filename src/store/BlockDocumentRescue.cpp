@@ -261,30 +261,15 @@ void BlockDocument::blankInsideFreeSpace(int64_t keep, const QByteArray& appende
                 std::memcpy(bytes + at, head.constData(), kPrefixSize);
             }
         }
-        bool more = false;
-        if (round == 0) {
-            // Whole prefixes of records first, as freed blocks lose them, whatever their length
-            // reaches: blocks appended later must not make them readable.
-            for (const auto& [at, span] : spans) {
-                const qsizetype inside = qsizetype(std::min<int64_t>(span, image.size() - at));
-                for (const int64_t found : blockImagesIn(QByteArray::fromRawData(
-                         bytes + at + kPrefixSize, std::max<qsizetype>(inside - kPrefixSize, 0)))) {
-                    blanked.push_back(at + kPrefixSize + found);
-                    more = true;
-                }
-            }
-        }
-        // Then any block that holds a record and starts inside free space, whether or not a
-        // reading would take it now: freeing a block beside it later must not let it win.
+        // Every prefix of a record inside free space first, whether or not a reading would
+        // take it now and whatever its length reaches: freeing a block beside it, or blocks
+        // appended later, must not make it readable.
+        const size_t before = blanked.size();
         for (const auto& [at, span] : spans) {
-            const int64_t end = std::min<int64_t>(at + span, image.size());
-            std::vector<int64_t> found;
-            anyRecordBetween(bytes, image.size(), at + kPrefixSize, end, found);
-            for (const int64_t start : found) {
-                blanked.push_back(start);
-                more = true;
-            }
+            anyRecordBetween(bytes, image.size(), at + kPrefixSize,
+                             std::min<int64_t>(at + span, image.size()), blanked);
         }
+        bool more = blanked.size() > before;
         for (const Piece& piece : planReading(bytes, image.size(), headerLength)) {
             // The free block that holds the piece's start, if any.
             const auto after = std::upper_bound(

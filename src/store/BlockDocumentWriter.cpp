@@ -138,17 +138,7 @@ bool BlockDocument::writeBlockTo(BinaryStream& stream, const HVNBlockPtr& block,
 std::vector<int64_t> BlockDocument::blockImagesIn(const QByteArray& payload)
 {
     std::vector<int64_t> images;
-    const char* bytes = payload.constData();
-    for (int64_t at = 0; at + kPrefixSize <= payload.size(); ++at) {
-        if (!isPrintableType(bytes + at + 4)) {
-            continue;
-        }
-        const int64_t size = sizeOfType(typeCode(bytes + at + 4));
-        const int64_t length = readLengthWord(bytes + at);
-        if (size > 0 && length >= kMinBlock && length <= size + kPrefixSize) {
-            images.push_back(at);
-        }
-    }
+    anyRecordBetween(payload.constData(), payload.size(), 0, payload.size(), images);
     return images;
 }
 
